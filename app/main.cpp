@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
-    std::puts("torivela: the engine's foundation is built; the playable game arrives with the shell.");
+    std::puts(
+        "torivela: the engine's foundation is built; the playable game arrives with the shell.");
     return 0;
 }
