@@ -20,7 +20,7 @@ FileHandle OpenFileHandle(const std::string& path, bool forWriting, uint32_t& le
         fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return NoFileHandle;
-    struct stat info{};
+    struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
         info.st_size > std::numeric_limits<uint32_t>::max()) {
         ::close(fd);
@@ -34,7 +34,9 @@ void CloseFileHandle(FileHandle handle) {
     if (handle != NoFileHandle) ::close(handle);
 }
 
-FileStream::~FileStream() { Close(); }
+FileStream::~FileStream() {
+    Close();
+}
 
 bool FileStream::Open(const std::string& path, bool forWriting) {
     Close();
@@ -114,9 +116,12 @@ uint32_t FileStream::Write(const void* buffer, uint32_t count) {
 
 bool FileStream::Seek(int32_t offset, int32_t origin) {
     if (IsMemorySource()) {
-        if (origin == 0) memCursor = offset;
-        else if (origin == 2) memCursor = int64_t{memLength} + offset;
-        else memCursor += offset;
+        if (origin == 0)
+            memCursor = offset;
+        else if (origin == 2)
+            memCursor = int64_t{memLength} + offset;
+        else
+            memCursor += offset;
         return true;
     }
     // Positions are 32-bit and wrap like the stream's fields do.

@@ -49,7 +49,9 @@ public:
     // Never refuses: a later Read decides what can be read from there.
     // Origins other than Start and End act as Current.
     bool Seek(int32_t offset, int32_t origin);
-    bool Seek(int32_t offset, SeekOrigin origin) { return Seek(offset, static_cast<int32_t>(origin)); }
+    bool Seek(int32_t offset, SeekOrigin origin) {
+        return Seek(offset, static_cast<int32_t>(origin));
+    }
     void Close();
 
     uint32_t Size() const { return size; }

@@ -27,7 +27,9 @@ bool IsPlainFileName(std::string_view name) {
 
 PackArchive::PackArchive() = default;
 
-PackArchive::PackArchive(const std::string& name) { Open(name); }
+PackArchive::PackArchive(const std::string& name) {
+    Open(name);
+}
 
 PackArchive::~PackArchive() = default;
 
@@ -61,7 +63,8 @@ bool PackArchive::OpenPackFile(const std::string& name) {
     if (stream->Read(table.data(), static_cast<uint32_t>(tableBytes)) != tableBytes) return false;
 
     entries.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) entries.push_back(ParseEntry(&table[i * PackEntrySize]));
+    for (uint32_t i = 0; i < count; ++i)
+        entries.push_back(ParseEntry(&table[i * PackEntrySize]));
     file = std::move(stream);
     lzss = std::make_unique<LzssCodec>();
     lzssHuffman = std::make_unique<LzssHuffmanCodec>();

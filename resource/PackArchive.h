@@ -57,7 +57,8 @@ public:
 private:
     // Index of the first lookable entry matching `name` for which `accept`
     // holds, or nothing.
-    template <typename Accept> std::optional<size_t> Lookup(std::string_view name, Accept accept) const;
+    template <typename Accept>
+    std::optional<size_t> Lookup(std::string_view name, Accept accept) const;
     bool OpenPackFile(const std::string& name);
     uint32_t OpenDirectoryFile(std::string_view name, FileHandle& handle) const;
     Block Decode(const PackEntry& entry, const uint8_t* stored, uint32_t storedLength);

@@ -22,7 +22,8 @@ uint32_t ReadLittle32(const uint8_t* bytes) {
 }
 
 void WriteLittle32(uint8_t* bytes, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 PackEntry ParseEntry(const uint8_t* bytes) {
