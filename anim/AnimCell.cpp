@@ -29,6 +29,16 @@ Rect AnimCell::GetRect(int32_t x, int32_t y) const {
     return {x - anchorX, top, x - anchorX + width, top + height};
 }
 
+Rect AnimCell::ScaledDrawRect(int32_t x, int32_t y, int32_t scaleX, int32_t scaleY) const {
+    const int32_t top = y - ScaleLength(anchorY, scaleY);
+    const int32_t bottom = y + ScaleLength(height - anchorY, scaleY);
+    if (mirrored)
+        return {x + ScaleLength(anchorX, scaleX), top, x - ScaleLength(width - anchorX, scaleX),
+                bottom};
+    return {x - ScaleLength(anchorX, scaleX), top, x + ScaleLength(width - anchorX, scaleX),
+            bottom};
+}
+
 Rect AnimCell::GetScaledRect(int32_t x, int32_t y, int32_t scaleX, int32_t scaleY) const {
     const int32_t top = y - ScaleLength(anchorY, scaleY);
     const int32_t bottom = y + ScaleLength(height - anchorY, scaleY);

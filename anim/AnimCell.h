@@ -28,6 +28,9 @@ public:
 
     // The screen rectangle Draw at (x, y) covers.
     Rect GetRect(int32_t x, int32_t y) const;
+    // The destination rectangle DrawScaled stretches into; for a mirrored cell
+    // left lies right of right, which makes the stretch mirror.
+    Rect ScaledDrawRect(int32_t x, int32_t y, int32_t scaleX, int32_t scaleY) const;
     // The rectangle DrawScaled covers, always with left <= right.
     Rect GetScaledRect(int32_t x, int32_t y, int32_t scaleX, int32_t scaleY) const;
     // True when the image pixel at the anchor plus (dx, dy) is not transparent.
