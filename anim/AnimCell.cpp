@@ -4,6 +4,8 @@
 #include "anim/AniFormat.h"
 #include "display/Surface.h"
 
+#include <utility>
+
 namespace torivela {
 
 AnimCell::AnimCell(Surface* image, const AniCellRecord& r)
@@ -23,30 +25,38 @@ bool AnimCell::InsideImage() const {
            b <= image->Height();
 }
 
+namespace {
+
+// Screen rectangles are computed without overflow and kept as 32-bit values;
+// only absurd anchors or positions wrap.
+Rect MakeRect(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+    return {static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
+            static_cast<int32_t>(bottom)};
+}
+
+} // namespace
+
 Rect AnimCell::GetRect(int32_t x, int32_t y) const {
-    const int32_t top = y - anchorY;
-    if (mirrored) return {x + anchorX - width, top, x + anchorX, top + height};
-    return {x - anchorX, top, x - anchorX + width, top + height};
+    const int64_t top = int64_t{y} - anchorY;
+    if (mirrored)
+        return MakeRect(int64_t{x} + anchorX - width, top, int64_t{x} + anchorX, top + height);
+    return MakeRect(int64_t{x} - anchorX, top, int64_t{x} - anchorX + width, top + height);
 }
 
 Rect AnimCell::ScaledDrawRect(int32_t x, int32_t y, int32_t scaleX, int32_t scaleY) const {
-    const int32_t top = y - ScaleLength(anchorY, scaleY);
-    const int32_t bottom = y + ScaleLength(height - anchorY, scaleY);
-    if (mirrored)
-        return {x + ScaleLength(anchorX, scaleX), top, x - ScaleLength(width - anchorX, scaleX),
-                bottom};
-    return {x - ScaleLength(anchorX, scaleX), top, x + ScaleLength(width - anchorX, scaleX),
-            bottom};
+    const int64_t before = ScaleLength(anchorX, scaleX);
+    const int64_t after = ScaleLength(int64_t{width} - anchorX, scaleX);
+    const int64_t top = y - ScaleLength(anchorY, scaleY);
+    const int64_t bottom = y + ScaleLength(int64_t{height} - anchorY, scaleY);
+    // Mirrored, left lies right of right: the stretch then mirrors.
+    if (mirrored) return MakeRect(x + before, top, x - after, bottom);
+    return MakeRect(x - before, top, x + after, bottom);
 }
 
 Rect AnimCell::GetScaledRect(int32_t x, int32_t y, int32_t scaleX, int32_t scaleY) const {
-    const int32_t top = y - ScaleLength(anchorY, scaleY);
-    const int32_t bottom = y + ScaleLength(height - anchorY, scaleY);
-    if (mirrored)
-        return {x - ScaleLength(width - anchorX, scaleX), top, x + ScaleLength(anchorX, scaleX),
-                bottom};
-    return {x - ScaleLength(anchorX, scaleX), top, x + ScaleLength(width - anchorX, scaleX),
-            bottom};
+    Rect r = ScaledDrawRect(x, y, scaleX, scaleY);
+    if (mirrored) std::swap(r.left, r.right);
+    return r;
 }
 
 bool AnimCell::HitTest(int32_t dx, int32_t dy) const {

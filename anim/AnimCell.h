@@ -62,8 +62,8 @@ private:
 };
 
 // A length times an 8.8 scale factor, rounded toward minus infinity.
-inline int32_t ScaleLength(int32_t length, int32_t scale) {
-    return static_cast<int32_t>((int64_t{length} * scale) >> 8);
+inline int64_t ScaleLength(int64_t length, int32_t scale) {
+    return (length * scale) >> 8;
 }
 
 } // namespace torivela
