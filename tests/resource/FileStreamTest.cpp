@@ -33,7 +33,9 @@ Block ToBlock(const Bytes& bytes) {
     return block;
 }
 
-bool HandleIsOpen(FileHandle handle) { return ::fcntl(handle, F_GETFD) != -1; }
+bool HandleIsOpen(FileHandle handle) {
+    return ::fcntl(handle, F_GETFD) != -1;
+}
 
 TEST(FileStream, FileReadIsCutAtTheEnd) {
     ScratchDir dir;
@@ -129,11 +131,13 @@ protected:
     // A stored entry at file offset 5000 followed by more data, and an LZSS one.
     void SetUp() override {
         Bytes data(6000 - DataStart(3));
-        for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7);
+        for (size_t i = 0; i < data.size(); ++i)
+            data[i] = static_cast<uint8_t>(i * 7);
         // At 5500: the LZSS stream "flag 0xFF, then eight literals".
         const Bytes lzss = {0xFF, 'l', 'z', 's', 's', 'd', 'a', 't', 'a'};
         std::copy(lzss.begin(), lzss.end(), data.begin() + (5500 - DataStart(3)));
-        fileBytes = test::RawPack({{"STORED.BIN", 0, 5000}, {"PACKED.BIN", 1, 5500, 0, 8}, {"", 0, 5509}}, data);
+        fileBytes = test::RawPack(
+            {{"STORED.BIN", 0, 5000}, {"PACKED.BIN", 1, 5500, 0, 8}, {"", 0, 5509}}, data);
         packPath = dir / "Data.tpf";
         test::WriteFile(packPath, fileBytes);
         ASSERT_TRUE(pack.Open(packPath.string()));

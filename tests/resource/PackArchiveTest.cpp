@@ -19,7 +19,9 @@ using test::RawPack;
 using test::ScratchDir;
 using Bytes = std::vector<uint8_t>;
 
-Bytes Text(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes Text(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
 
 Bytes Read(PackArchive& pack, std::string_view name) {
     Block block;
@@ -47,7 +49,8 @@ protected:
 
 TEST_F(PackArchiveTest, ReadsEveryMethodAndFoldsCase) {
     Bytes repetitive;
-    for (int i = 0; i < 3000; ++i) repetitive.push_back(static_cast<uint8_t>("tori"[i % 4]));
+    for (int i = 0; i < 3000; ++i)
+        repetitive.push_back(static_cast<uint8_t>("tori"[i % 4]));
     PackWriter writer;
     ASSERT_EQ(writer.Add("Decide.wav", Text("plain"), PackMethodChoice::Stored), "");
     ASSERT_EQ(writer.Add("lz.bin", repetitive, PackMethodChoice::Lzss), "");
@@ -85,7 +88,8 @@ TEST_F(PackArchiveTest, StoredLengthsComeFromConsecutiveOffsets) {
 
 TEST_F(PackArchiveTest, UnknownMethodIsPassedOverOnlyByReadEntry) {
     uint32_t start = DataStart(3);
-    OpenBytes(RawPack({{"SAME.BIN", 5, start}, {"SAME.BIN", 0, start + 3}, {"", 0, start + 6}}, Text("badgud")));
+    OpenBytes(RawPack({{"SAME.BIN", 5, start}, {"SAME.BIN", 0, start + 3}, {"", 0, start + 6}},
+                      Text("badgud")));
     EXPECT_EQ(Read(pack, "same.bin"), Text("gud"));
     FileHandle handle;
     EXPECT_EQ(pack.OpenEntryHandle("same.bin", handle), 0u);
@@ -95,7 +99,8 @@ TEST_F(PackArchiveTest, UnknownMethodIsPassedOverOnlyByReadEntry) {
 TEST_F(PackArchiveTest, NamesLongerThan34BytesFindNothing) {
     std::string name34(34, 'N'), name35(35, 'N');
     uint32_t start = DataStart(3);
-    OpenBytes(RawPack({{name35, 0, start}, {name34, 0, start + 1}, {"", 0, start + 2}}, Text("ab")));
+    OpenBytes(
+        RawPack({{name35, 0, start}, {name34, 0, start + 1}, {"", 0, start + 2}}, Text("ab")));
     EXPECT_EQ(Read(pack, name34), Text("b"));
     EXPECT_FALSE(pack.Find(name35)); // also the unterminated entry name cannot match
     EXPECT_FALSE(pack.Find(name35 + "N"));
@@ -118,7 +123,8 @@ TEST_F(PackArchiveTest, TableThatCannotFitOpensEmpty) {
     Bytes shortTable = RawPack({{"A", 0, start}, {"", 0, start}});
     shortTable.pop_back();
     const std::pair<const char*, Bytes> cases[] = {
-        {"count beyond the file", RawPack({{"A", 0, start}, {"", 0, start + 1}}, Text("a"), 0, 1000)},
+        {"count beyond the file",
+         RawPack({{"A", 0, start}, {"", 0, start + 1}}, Text("a"), 0, 1000)},
         {"huge count", RawPack({{"A", 0, start}, {"", 0, start}}, {}, 0, 0xFFFFFFFF)},
         {"table one byte short", shortTable},
     };
@@ -132,8 +138,9 @@ TEST_F(PackArchiveTest, TableThatCannotFitOpensEmpty) {
 TEST_F(PackArchiveTest, EntriesWithBadOffsetsAreUnreadable) {
     uint32_t start = DataStart(4);
     // B's data ends before it starts; C's runs past the end of the file.
-    OpenBytes(RawPack({{"A", 0, start}, {"B", 0, start + 8}, {"C", 0, start + 4}, {"", 0, start + 5000}},
-                      Text("aaaabbbbcccc")));
+    OpenBytes(
+        RawPack({{"A", 0, start}, {"B", 0, start + 8}, {"C", 0, start + 4}, {"", 0, start + 5000}},
+                Text("aaaabbbbcccc")));
     EXPECT_EQ(Read(pack, "A"), Text("aaaabbbb"));
     EXPECT_FALSE(Readable(pack, "B"));
     EXPECT_FALSE(Readable(pack, "C"));
@@ -178,8 +185,14 @@ TEST_F(PackArchiveTest, DirectoryModeServesFilesInsideOnly) {
     CloseFileHandle(handle);
     EXPECT_FALSE(Readable(pack, "Cursor.wav")); // ReadEntry serves pack mode only
 
-    const std::string outside[] = {"../Secret.txt", (dir / "Secret.txt").string(), "sub/Inner.bin",
-                                   "sub\\Inner.bin", "..", ".", "", "sub"};
+    const std::string outside[] = {"../Secret.txt",
+                                   (dir / "Secret.txt").string(),
+                                   "sub/Inner.bin",
+                                   "sub\\Inner.bin",
+                                   "..",
+                                   ".",
+                                   "",
+                                   "sub"};
     for (const auto& name : outside) {
         EXPECT_EQ(pack.OpenEntryHandle(name, handle), 0u) << name;
         EXPECT_EQ(handle, NoFileHandle) << name;

@@ -22,13 +22,15 @@ struct RawEntry {
 
 // Header (count = entries.size() unless `count` says otherwise), the table,
 // then `data`, then zero padding up to `totalSize` when that is larger.
-inline std::vector<uint8_t> RawPack(const std::vector<RawEntry>& entries, const std::vector<uint8_t>& data = {},
-                                    size_t totalSize = 0, std::optional<uint32_t> count = std::nullopt) {
+inline std::vector<uint8_t> RawPack(const std::vector<RawEntry>& entries,
+                                    const std::vector<uint8_t>& data = {}, size_t totalSize = 0,
+                                    std::optional<uint32_t> count = std::nullopt) {
     std::vector<uint8_t> bytes(PackHeaderSize + entries.size() * PackEntrySize);
     WriteLittle32(&bytes[PackCountOffset], count.value_or(static_cast<uint32_t>(entries.size())));
     for (size_t i = 0; i < entries.size(); ++i) {
         PackEntry e;
-        std::memcpy(e.name.data(), entries[i].name.data(), std::min<size_t>(entries[i].name.size(), PackNameSize));
+        std::memcpy(e.name.data(), entries[i].name.data(),
+                    std::min<size_t>(entries[i].name.size(), PackNameSize));
         e.method = entries[i].method;
         e.dataOffset = entries[i].offset;
         e.symbolCount = entries[i].symbolCount;
