@@ -27,7 +27,8 @@ GradientTable BuildGradientTable() {
             auto& row = table[7 * group + ramp];
             for (int i = 0; i < h; ++i) {
                 int c[3];
-                for (int k = 0; k < 3; ++k) c[k] = r.start[k] + (i * (r.end[k] - r.start[k])) / h;
+                for (int k = 0; k < 3; ++k)
+                    c[k] = r.start[k] + (i * (r.end[k] - r.start[k])) / h;
                 row[i] = PackRgb(c[0], c[1], c[2]);
             }
         }

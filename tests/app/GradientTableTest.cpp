@@ -14,7 +14,8 @@ TEST(GradientTable, RampsAndPadding) {
         EXPECT_EQ(t[21][0], PackRgb(255, 255, 255));
         EXPECT_EQ(t[21][23], PackRgb(195, 195, 195)); // 255 + 23 * -63 / 24, truncated
         for (int row = 21; row < 28; ++row) {
-            for (int i = 24; i < 32; ++i) EXPECT_EQ(t[row][i], 0) << row << "," << i;
+            for (int i = 24; i < 32; ++i)
+                EXPECT_EQ(t[row][i], 0) << row << "," << i;
         }
         EXPECT_EQ(t[0][15], PackRgb(255 - 63 * 15 / 16, 255 - 63 * 15 / 16, 255 - 63 * 15 / 16));
         EXPECT_EQ(t[0][16], 0); // group 0 is 16 high

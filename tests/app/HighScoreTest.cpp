@@ -1,6 +1,6 @@
 // The high-score file: four little-endian bytes, short files read partly.
-#include "TestSupport.h"
 #include "app/HighScore.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 

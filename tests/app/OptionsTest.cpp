@@ -7,10 +7,11 @@ namespace torivela {
 namespace {
 
 TEST(Options, ParsesEveryFlag) {
-    ParsedOptions p = ParseOptions({"--window", "--scale", "2", "--integer-scale", "--data-dir", "d",
-                                    "--mute", "--headless", "--frames", "600", "--seed", "42",
-                                    "--record", "r.txt", "--dump-state", "s.json", "--debug",
-                                    "--autoplay", "--menu-item", "1"});
+    ParsedOptions p =
+        ParseOptions({"--window", "--scale", "2",          "--integer-scale", "--data-dir",
+                      "d",        "--mute",  "--headless", "--frames",        "600",
+                      "--seed",   "42",      "--record",   "r.txt",           "--dump-state",
+                      "s.json",   "--debug", "--autoplay", "--menu-item",     "1"});
     ASSERT_EQ(p.error, "");
     const Options& o = p.options;
     EXPECT_TRUE(o.window);
@@ -35,11 +36,13 @@ TEST(Options, NoFlagsMeansTheDefaultGame) {
 
 TEST(Options, Errors) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--scale"},          {"--scale", "0"},      {"--scale", "x"},
-        {"--frames", "-1"},   {"--seed", "abc"},     {"--menu-item", "3"},
-        {"--bogus"},          {"--record", "a", "--replay", "b"},
+        {"--scale"},       {"--scale", "0"},
+        {"--scale", "x"},  {"--frames", "-1"},
+        {"--seed", "abc"}, {"--menu-item", "3"},
+        {"--bogus"},       {"--record", "a", "--replay", "b"},
     };
-    for (const auto& args : bad) EXPECT_NE(ParseOptions(args).error, "") << args[0];
+    for (const auto& args : bad)
+        EXPECT_NE(ParseOptions(args).error, "") << args[0];
 }
 
 } // namespace
