@@ -54,6 +54,36 @@ public:
     uint32_t PairMaskRbHigh() const { return CurrentPixelFormat().PairMaskRbHigh(); }
     uint32_t PairMaskGHigh() const { return CurrentPixelFormat().PairMaskGHigh(); }
 
+    // Picture drawing, called on the source with the destination as argument
+    // (the source may be the destination). Modes and alpha: see blit/BlendMode.h.
+    // sourceRect null means the whole source.
+    void Draw(Surface& dest, int32_t x, int32_t y, int32_t mode, int32_t alpha);
+    void DrawTo(Surface& dest, int32_t x, int32_t y, const Rect* sourceRect, int32_t mode,
+                int32_t alpha);
+    // The rectangle reversed left to right; its rightmost column lands in column x.
+    void DrawToMirrored(Surface& dest, int32_t x, int32_t y, const Rect* sourceRect, int32_t mode,
+                        int32_t alpha);
+    // A copy with a colour added to every source pixel (mode 0 only).
+    void DrawAddColour(uint32_t colour, Surface& dest, int32_t x, int32_t y, const Rect* sourceRect,
+                       int32_t mode, int32_t alpha);
+    // Nearest-pixel stretch; a destRect with right < left draws mirrored.
+    void DrawStretched(Surface& dest, const Rect& destRect, const Rect& sourceRect, int32_t mode,
+                       int32_t alpha);
+
+    // Shapes drawn into this surface with modes 0, 4, 7, 10 and 11.
+    void FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour, int32_t mode,
+                  int32_t alpha);
+    void FillRect(const Rect& rect, uint32_t colour, int32_t mode, int32_t alpha);
+    // From (x1, y1) towards (x2, y2), the end point not included.
+    void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour, int32_t mode,
+              int32_t alpha);
+    void RectOutline(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour, int32_t mode,
+                     int32_t alpha);
+    void RectOutline(const Rect& rect, uint32_t colour, int32_t mode, int32_t alpha);
+    // Rows ramping from (r1, g1, b1) at the top to (r2, g2, b2) at the bottom.
+    void Gradient(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t r1, int32_t g1,
+                  int32_t b1, int32_t r2, int32_t g2, int32_t b2, int32_t mode, int32_t alpha);
+
     int32_t Width() const { return width; }
     int32_t Height() const { return height; }
     int32_t Pitch() const { return pitch; }
