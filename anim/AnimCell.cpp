@@ -13,8 +13,7 @@ AnimCell::AnimCell(Surface* image, const AniCellRecord& r)
 
 AnimCell::AnimCell(Surface* image, int32_t left, int32_t top, int32_t width, int32_t height,
                    int32_t anchorX, int32_t anchorY, bool mirrored)
-    : image(image), left(left), top(top),
-      right(static_cast<int32_t>(int64_t{left} + width)),
+    : image(image), left(left), top(top), right(static_cast<int32_t>(int64_t{left} + width)),
       bottom(static_cast<int32_t>(int64_t{top} + height)), anchorX(anchorX), anchorY(anchorY),
       width(width), height(height), mirrored(mirrored) {}
 

@@ -50,7 +50,9 @@ public:
     uint32_t SequenceCount() const { return static_cast<uint32_t>(totalTicks.size()); }
     int32_t TotalTicks(uint32_t sequence) const { return totalTicks.at(sequence); }
     int32_t FrameCount(uint32_t sequence) const { return frameCounts.at(sequence); }
-    std::span<const uint32_t> FrameStarts(uint32_t sequence) const { return frameStarts.at(sequence); }
+    std::span<const uint32_t> FrameStarts(uint32_t sequence) const {
+        return frameStarts.at(sequence);
+    }
     std::span<const uint32_t> Timeline(uint32_t sequence) const { return timeline.at(sequence); }
     const std::string& Name() const { return name; }
 

@@ -42,6 +42,15 @@ bool BitmapFont::LoadFromFile(const std::string& path, int32_t width, int32_t he
     return true;
 }
 
+void BitmapFont::DrawString(Surface& dest, std::string_view text, int32_t x, int32_t y,
+                            int32_t mode, int32_t alpha) const {
+    for (char c : text) {
+        if (c == '\0') break;
+        cells[static_cast<uint8_t>(c)].Draw(dest, x, y, mode, alpha);
+        x = static_cast<int32_t>(int64_t{x} + cellWidth);
+    }
+}
+
 void BitmapFont::BuildCells() {
     // A cell larger than the sheet fits nowhere; this also keeps the sums small.
     if (cellWidth < 1 || cellHeight < 1 || cellWidth > image->Width() ||
@@ -52,8 +61,8 @@ void BitmapFont::BuildCells() {
         const AnimCell cell(image.get(), x, y, cellWidth, cellHeight, 0, 0, false);
         if (cell.InsideImage()) {
             cells[code] = cell;
-            centredCells[code] = AnimCell(image.get(), x, y, cellWidth, cellHeight,
-                                          cellWidth >> 1, cellHeight >> 1, false);
+            centredCells[code] = AnimCell(image.get(), x, y, cellWidth, cellHeight, cellWidth >> 1,
+                                          cellHeight >> 1, false);
         }
         x += cellWidth;
         if (x >= image->Width()) {

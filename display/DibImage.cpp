@@ -60,8 +60,8 @@ bool DibImage::ValidateHeader() {
     bool topDown = info.height < 0;
     switch (info.compression) {
     case BmpRgb:
-        if (info.bitCount != 1 && info.bitCount != 4 && info.bitCount != 8 &&
-            info.bitCount != 16 && info.bitCount != 24 && info.bitCount != 32)
+        if (info.bitCount != 1 && info.bitCount != 4 && info.bitCount != 8 && info.bitCount != 16 &&
+            info.bitCount != 24 && info.bitCount != 32)
             return Fail("unsupported bit depth");
         break;
     case BmpRle8:
@@ -125,7 +125,8 @@ bool DibImage::Read(FileStream& stream) {
     // when the offset points into it.
     uint64_t dataStart = std::max<uint64_t>(consumed, file.pixelOffset);
     if (dataStart > stream.Size()) return Fail("pixel offset past the end of the file");
-    if (dataStart > consumed) stream.Seek(static_cast<int32_t>(dataStart - consumed), SeekOrigin::Current);
+    if (dataStart > consumed)
+        stream.Seek(static_cast<int32_t>(dataStart - consumed), SeekOrigin::Current);
 
     if (info.sizeImage == 0) info.sizeImage = static_cast<uint32_t>(stream.Size() - dataStart);
     uint64_t rows = info.height < 0 ? -int64_t{info.height} : info.height;

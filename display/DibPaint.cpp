@@ -72,8 +72,7 @@ void PaintUncompressed(const DibImage& dib, PixelSink& sink, const PixelFormat& 
     const size_t stride = DibImage::RowStride(info.width, info.bitCount);
     const int32_t width = sink.Width();
     const auto colours = PaletteColours(dib.Palette(), format);
-    const ChannelReader red(dib.BitMasks()[0]), green(dib.BitMasks()[1]),
-        blue(dib.BitMasks()[2]);
+    const ChannelReader red(dib.BitMasks()[0]), green(dib.BitMasks()[1]), blue(dib.BitMasks()[2]);
     const uint8_t* data = dib.Bits().data();
 
     for (int32_t r = 0; r < rows; ++r) {
@@ -126,7 +125,8 @@ void PaintRunLength(const DibImage& dib, PixelSink& sink, const PixelFormat& for
     int64_t x = 0;
     int64_t row = 0; // stored row, 0 is the bottom
     auto put = [&](uint8_t index) {
-        if (x < info.width) sink.Put(static_cast<int32_t>(x), rows - 1 - static_cast<int32_t>(row), colours[index]);
+        if (x < info.width)
+            sink.Put(static_cast<int32_t>(x), rows - 1 - static_cast<int32_t>(row), colours[index]);
         ++x;
     };
 

@@ -25,8 +25,7 @@ public:
                                bool colourKeyFlag);
     // Looks up earlier file loads by the whole path but keys the new entry by
     // the file-name part, so a path with a directory always loads again.
-    ImageSurface* LoadFromFile(const std::string& path, bool allowVideoMemory,
-                               bool colourKeyFlag);
+    ImageSurface* LoadFromFile(const std::string& path, bool allowVideoMemory, bool colourKeyFlag);
     // One holder fewer; the last one destroys the image. Unknown images are ignored.
     void Release(const ImageSurface* image);
 

@@ -5,8 +5,8 @@
 
 namespace torivela {
 
-ImageSurface::ImageSurface(int32_t width, int32_t height, bool allowVideoMemory,
-                           bool colourKeyFlag, int32_t ignored) {
+ImageSurface::ImageSurface(int32_t width, int32_t height, bool allowVideoMemory, bool colourKeyFlag,
+                           int32_t ignored) {
     Create(width, height, allowVideoMemory, colourKeyFlag, ignored);
 }
 
@@ -29,8 +29,8 @@ bool ImageSurface::LoadFromPack(PackArchive& pack, const std::string& entryName,
                 [&](DibImage& dib) { return dib.LoadFromPack(pack, entryName); });
 }
 
-bool ImageSurface::LoadFromFile(const std::string& path, bool allowVideoMemory,
-                                bool colourKeyFlag, int32_t /*ignored*/) {
+bool ImageSurface::LoadFromFile(const std::string& path, bool allowVideoMemory, bool colourKeyFlag,
+                                int32_t /*ignored*/) {
     return Load(path, allowVideoMemory, colourKeyFlag,
                 [&](DibImage& dib) { return dib.LoadFile(path); });
 }

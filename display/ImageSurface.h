@@ -30,8 +30,7 @@ public:
 
 private:
     template <typename ReadDib>
-    bool Load(const std::string& loadName, bool allowVideoMemory, bool colourKeyFlag,
-              ReadDib read);
+    bool Load(const std::string& loadName, bool allowVideoMemory, bool colourKeyFlag, ReadDib read);
 
     std::string name;
 };

@@ -17,8 +17,8 @@ class PackArchive;
 // Names compare without regard to the case of ASCII letters.
 inline bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return fold(x) == fold(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return fold(x) == fold(y); });
 }
 
 // The part of a path after its last directory separator (either slash), or
@@ -28,8 +28,7 @@ inline std::string_view FileNamePart(std::string_view path) {
     return cut == std::string_view::npos ? path : path.substr(cut + 1);
 }
 
-template <typename T>
-class ResourceCache {
+template <typename T> class ResourceCache {
 public:
     // Longest name an entry holds; the game's name fields are 32 bytes.
     static constexpr size_t MaxNameLength = 31;

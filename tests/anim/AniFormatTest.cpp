@@ -11,8 +11,8 @@ namespace {
 AniFile SampleFile() {
     AniFile file;
     file.imageName = "Bomb.bmp";
-    file.cells = {{0, 0, 32, 16, 16, 16, 0}, {32, 0, 8, 8, 4, 4, 1}, {0, 16, 8, 8, 0, 0, 0},
-                  {8, 16, 8, 8, 0, 0, 0},   {16, 16, 8, 8, 0, 0, 0}, {24, 16, 8, 8, 0, 0, 0}};
+    file.cells = {{0, 0, 32, 16, 16, 16, 0}, {32, 0, 8, 8, 4, 4, 1},  {0, 16, 8, 8, 0, 0, 0},
+                  {8, 16, 8, 8, 0, 0, 0},    {16, 16, 8, 8, 0, 0, 0}, {24, 16, 8, 8, 0, 0, 0}};
     file.sequences = {{{2, 3}, {0, 0}, {5, 2}}, {}, {{1, 1}}};
     return file;
 }
@@ -56,7 +56,8 @@ TEST(AniFormatTest, MalformedFilesAreRejected) {
     std::vector<Case> cases = {
         {"shorter than the header", std::vector<uint8_t>(good.begin(), good.begin() + 47)},
         {"magic ANIM", put(good, 0, 0x4D494E41)},
-        {"unterminated image name", [&] {
+        {"unterminated image name",
+         [&] {
              auto b = good;
              std::memset(&b[8], 'x', 32);
              return b;

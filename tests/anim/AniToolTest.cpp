@@ -75,14 +75,21 @@ TEST_F(AniToolTest, MalformedInputsExitNonZero) {
         {"no image", R"({"cells": [], "sequences": []})"},
         {"image too long", R"({"image": "abcdefghijklmnopqrstuvwxyz0123456"})"},
         {"unknown field", R"({"image": "a.bmp", "cell": []})"},
-        {"misspelt cell field", R"({"image": "a.bmp", "cells": [{"x":0,"y":0,"width":4,"height":4,"anchorx":1}]})"},
+        {"misspelt cell field",
+         R"({"image": "a.bmp", "cells": [{"x":0,"y":0,"width":4,"height":4,"anchorx":1}]})"},
         {"negative width", R"({"image": "a.bmp", "cells": [{"x":0,"y":0,"width":-4,"height":4}]})"},
-        {"coordinate out of range", R"({"image": "a.bmp", "cells": [{"x":4294967296,"y":0,"width":4,"height":4}]})"},
-        {"missing cell", R"({"image": "a.bmp", "cells": [)" + cell + R"(], "sequences": [{"frames": [[1,2]]}]})"},
-        {"frame not a pair", R"({"image": "a.bmp", "cells": [)" + cell + R"(], "sequences": [{"frames": [[0]]}]})"},
-        {"wrong totalTicks", R"({"image": "a.bmp", "cells": [)" + cell + R"(], "sequences": [{"frames": [[0,2]], "totalTicks": 3}]})"},
-        {"wrong timeline", R"({"image": "a.bmp", "cells": [)" + cell + R"(], "sequences": [{"frames": [[0,2]], "timeline": [0]}]})"},
-        {"too many ticks", R"({"image": "a.bmp", "cells": [)" + cell + R"(], "sequences": [{"frames": [[0,4000000000]]}]})"},
+        {"coordinate out of range",
+         R"({"image": "a.bmp", "cells": [{"x":4294967296,"y":0,"width":4,"height":4}]})"},
+        {"missing cell",
+         R"({"image": "a.bmp", "cells": [)" + cell + R"(], "sequences": [{"frames": [[1,2]]}]})"},
+        {"frame not a pair",
+         R"({"image": "a.bmp", "cells": [)" + cell + R"(], "sequences": [{"frames": [[0]]}]})"},
+        {"wrong totalTicks", R"({"image": "a.bmp", "cells": [)" + cell +
+                                 R"(], "sequences": [{"frames": [[0,2]], "totalTicks": 3}]})"},
+        {"wrong timeline", R"({"image": "a.bmp", "cells": [)" + cell +
+                               R"(], "sequences": [{"frames": [[0,2]], "timeline": [0]}]})"},
+        {"too many ticks", R"({"image": "a.bmp", "cells": [)" + cell +
+                               R"(], "sequences": [{"frames": [[0,4000000000]]}]})"},
     };
     for (const auto& [what, text] : cases) {
         WriteText("bad.json", text);

@@ -25,10 +25,10 @@ protected:
     void SetUp() override {
         for (const char* pack : {"one", "two"}) {
             std::filesystem::create_directory(dir / pack);
-            test::WriteFile(dir / pack / "Bomb.bmp",
-                            test::EncodeBmp(test::MakeTestPicture(32, 16, 0, 2),
-                                            test::BmpEncoding::Rgb24)
-                                .Bytes());
+            test::WriteFile(
+                dir / pack / "Bomb.bmp",
+                test::EncodeBmp(test::MakeTestPicture(32, 16, 0, 2), test::BmpEncoding::Rgb24)
+                    .Bytes());
             test::WriteFile(dir / pack / "Bomb.ani", EncodeAni(BombFile()));
         }
         ASSERT_TRUE(one.Open((dir / "one").string()));

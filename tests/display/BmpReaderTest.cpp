@@ -56,9 +56,9 @@ TEST_P(BmpEncodingTest, PixelsArePackRgbOfTheTrueColours) {
     }
 
     const std::string layoutArg = layout == PixelLayout::Rgb565 ? "565" : "555";
-    const auto run = test::RunCommand(std::string(TORIVELA_TVTOOL) + " asset bmp --layout " +
-                                      layoutArg + " " + (dir / "in.bmp").string() + " " +
-                                      (dir / "out.bmp").string());
+    const auto run =
+        test::RunCommand(std::string(TORIVELA_TVTOOL) + " asset bmp --layout " + layoutArg + " " +
+                         (dir / "in.bmp").string() + " " + (dir / "out.bmp").string());
     ASSERT_EQ(run.status, 0);
     const std::vector<uint8_t> out = test::ReadFile(dir / "out.bmp");
     const size_t stride = (picture.width * 3 + 3) / 4 * 4;
@@ -99,8 +99,7 @@ protected:
         return image.LoadFromFile((dir / "f.bmp").string(), false, true);
     }
     static BmpParts Rgb24(int32_t width, int32_t height) {
-        return test::EncodeBmp(test::MakeTestPicture(width, height, 0, 3),
-                               BmpEncoding::Rgb24);
+        return test::EncodeBmp(test::MakeTestPicture(width, height, 0, 3), BmpEncoding::Rgb24);
     }
     static void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
         for (int i = 0; i < 4; ++i)
@@ -234,13 +233,13 @@ TEST_F(BmpReaderTest, RunLengthStreamsAreClippedToThePicture) {
     parts.compression = 1;
     parts.palette = {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}};
     parts.data = {
-        6, 1,          // bottom row: a run of 6 whose last 2 fall off the row
-        0, 0,          // end of line
-        0, 2, 2, 0,    // delta: 2 right, same row
+        6, 1,             // bottom row: a run of 6 whose last 2 fall off the row
+        0, 0,             // end of line
+        0, 2, 2, 0,       // delta: 2 right, same row
         0, 3, 2, 2, 2, 0, // absolute run of 3 from x = 2: only 2 land
-        0, 0,          // end of line: top row next
-        0, 2, 0, 5,    // delta 5 rows up: past the top, the stream stops
-        1, 1,          // never drawn
+        0, 0,             // end of line: top row next
+        0, 2, 0, 5,       // delta 5 rows up: past the top, the stream stops
+        1, 1,             // never drawn
     };
     ImageSurface image;
     ASSERT_TRUE(Load(parts.Bytes(), image));

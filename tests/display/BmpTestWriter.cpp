@@ -24,14 +24,16 @@ uint32_t PackMasked(TrueColour c, const std::array<uint32_t, 3>& masks) {
         uint32_t mask = masks[i];
         int shift = __builtin_ctz(mask);
         int width = __builtin_popcount(mask);
-        uint32_t value = width >= 8 ? uint32_t{channels[i]} << (width - 8) : channels[i] >> (8 - width);
+        uint32_t value =
+            width >= 8 ? uint32_t{channels[i]} << (width - 8) : channels[i] >> (8 - width);
         out |= value << shift;
     }
     return out;
 }
 
 void PadRow(std::vector<uint8_t>& out, size_t rowStart) {
-    while ((out.size() - rowStart) % 4) out.push_back(0);
+    while ((out.size() - rowStart) % 4)
+        out.push_back(0);
 }
 
 // Stored row r of a picture: bottom-up unless top-down.
@@ -48,7 +50,8 @@ std::vector<uint8_t> EncodeRle(const TestPicture& p, bool four) {
         int32_t x = 0;
         while (x < p.width) {
             int32_t run = 1;
-            while (x + run < p.width && run < 255 && row[x + run] == row[x]) ++run;
+            while (x + run < p.width && run < 255 && row[x + run] == row[x])
+                ++run;
             if (run >= 2) {
                 out.push_back(static_cast<uint8_t>(run));
                 out.push_back(four ? static_cast<uint8_t>(row[x] << 4 | row[x]) : row[x]);
@@ -103,8 +106,8 @@ TestPicture MakeTestPicture(int32_t width, int32_t height, int paletteSize, uint
             p.palette.push_back(i < 4 ? specials[i] : random());
         for (int32_t i = 0; i < width * height; ++i) {
             // Short repeats so that run-length encodings use runs and literals.
-            uint8_t index = (i % 7 < 3 && i > 1) ? p.indices.back()
-                                                  : static_cast<uint8_t>(rng() % paletteSize);
+            uint8_t index =
+                (i % 7 < 3 && i > 1) ? p.indices.back() : static_cast<uint8_t>(rng() % paletteSize);
             if (i < 2) index = static_cast<uint8_t>(i); // black, then near-black
             p.indices.push_back(index);
             p.colours.push_back(p.palette[index]);
@@ -118,32 +121,49 @@ TestPicture MakeTestPicture(int32_t width, int32_t height, int paletteSize, uint
 
 std::string EncodingName(BmpEncoding e) {
     switch (e) {
-    case BmpEncoding::Pal1: return "Pal1";
-    case BmpEncoding::Pal4: return "Pal4";
-    case BmpEncoding::Pal8: return "Pal8";
-    case BmpEncoding::Pal8TopDown: return "Pal8TopDown";
-    case BmpEncoding::Rle4: return "Rle4";
-    case BmpEncoding::Rle8: return "Rle8";
-    case BmpEncoding::Rgb555: return "Rgb555";
-    case BmpEncoding::BitFields565: return "BitFields565";
-    case BmpEncoding::Rgb24: return "Rgb24";
-    case BmpEncoding::Rgb24TopDown: return "Rgb24TopDown";
-    case BmpEncoding::Rgb32: return "Rgb32";
-    case BmpEncoding::BitFields32: return "BitFields32";
-    case BmpEncoding::BitFields101010: return "BitFields101010";
+    case BmpEncoding::Pal1:
+        return "Pal1";
+    case BmpEncoding::Pal4:
+        return "Pal4";
+    case BmpEncoding::Pal8:
+        return "Pal8";
+    case BmpEncoding::Pal8TopDown:
+        return "Pal8TopDown";
+    case BmpEncoding::Rle4:
+        return "Rle4";
+    case BmpEncoding::Rle8:
+        return "Rle8";
+    case BmpEncoding::Rgb555:
+        return "Rgb555";
+    case BmpEncoding::BitFields565:
+        return "BitFields565";
+    case BmpEncoding::Rgb24:
+        return "Rgb24";
+    case BmpEncoding::Rgb24TopDown:
+        return "Rgb24TopDown";
+    case BmpEncoding::Rgb32:
+        return "Rgb32";
+    case BmpEncoding::BitFields32:
+        return "BitFields32";
+    case BmpEncoding::BitFields101010:
+        return "BitFields101010";
     }
     return "?";
 }
 
 int PaletteSizeFor(BmpEncoding e) {
     switch (e) {
-    case BmpEncoding::Pal1: return 2;
+    case BmpEncoding::Pal1:
+        return 2;
     case BmpEncoding::Pal4:
-    case BmpEncoding::Rle4: return 16;
+    case BmpEncoding::Rle4:
+        return 16;
     case BmpEncoding::Pal8:
     case BmpEncoding::Pal8TopDown:
-    case BmpEncoding::Rle8: return 200;
-    default: return 0;
+    case BmpEncoding::Rle8:
+        return 200;
+    default:
+        return 0;
     }
 }
 
@@ -162,19 +182,31 @@ BmpParts EncodeBmp(const TestPicture& p, BmpEncoding e) {
         parts.compression = e == BmpEncoding::Rle4 ? 2 : 1;
         parts.data = EncodeRle(p, e == BmpEncoding::Rle4);
         return parts;
-    case BmpEncoding::Pal1: parts.bitCount = 1; break;
-    case BmpEncoding::Pal4: parts.bitCount = 4; break;
+    case BmpEncoding::Pal1:
+        parts.bitCount = 1;
+        break;
+    case BmpEncoding::Pal4:
+        parts.bitCount = 4;
+        break;
     case BmpEncoding::Pal8:
-    case BmpEncoding::Pal8TopDown: parts.bitCount = 8; break;
-    case BmpEncoding::Rgb555: parts.bitCount = 16; break;
+    case BmpEncoding::Pal8TopDown:
+        parts.bitCount = 8;
+        break;
+    case BmpEncoding::Rgb555:
+        parts.bitCount = 16;
+        break;
     case BmpEncoding::BitFields565:
         parts.bitCount = 16;
         parts.compression = 3;
         parts.masks = {0xF800, 0x07E0, 0x001F};
         break;
     case BmpEncoding::Rgb24:
-    case BmpEncoding::Rgb24TopDown: parts.bitCount = 24; break;
-    case BmpEncoding::Rgb32: parts.bitCount = 32; break;
+    case BmpEncoding::Rgb24TopDown:
+        parts.bitCount = 24;
+        break;
+    case BmpEncoding::Rgb32:
+        parts.bitCount = 32;
+        break;
     case BmpEncoding::BitFields32:
         parts.bitCount = 32;
         parts.compression = 3;
@@ -204,12 +236,16 @@ BmpParts EncodeBmp(const TestPicture& p, BmpEncoding e) {
                     bits = 0;
                 }
                 break;
-            case 8: parts.data.push_back(p.indices[y * p.width + x]); break;
+            case 8:
+                parts.data.push_back(p.indices[y * p.width + x]);
+                break;
             case 16:
                 Le16(parts.data, PackMasked(c, parts.masks.value_or(std::array<uint32_t, 3>{
                                                    0x7C00, 0x03E0, 0x001F})));
                 break;
-            case 24: parts.data.insert(parts.data.end(), {c.blue, c.green, c.red}); break;
+            case 24:
+                parts.data.insert(parts.data.end(), {c.blue, c.green, c.red});
+                break;
             case 32:
                 if (parts.masks)
                     Le32(parts.data, PackMasked(c, *parts.masks));
@@ -243,7 +279,8 @@ std::vector<uint8_t> BmpParts::Bytes() const {
     Le32(out, clrUsed.value_or(static_cast<uint32_t>(palette.size())));
     Le32(out, 0);
     if (masks)
-        for (uint32_t m : *masks) Le32(out, m);
+        for (uint32_t m : *masks)
+            Le32(out, m);
     for (const TrueColour& c : palette)
         out.insert(out.end(), {c.blue, c.green, c.red, 0});
     out.insert(out.end(), data.begin(), data.end());

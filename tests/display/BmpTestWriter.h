@@ -33,8 +33,19 @@ struct TestPicture {
 TestPicture MakeTestPicture(int32_t width, int32_t height, int paletteSize, uint32_t seed);
 
 enum class BmpEncoding {
-    Pal1, Pal4, Pal8, Pal8TopDown, Rle4, Rle8, Rgb555, BitFields565, Rgb24, Rgb24TopDown,
-    Rgb32, BitFields32, BitFields101010,
+    Pal1,
+    Pal4,
+    Pal8,
+    Pal8TopDown,
+    Rle4,
+    Rle8,
+    Rgb555,
+    BitFields565,
+    Rgb24,
+    Rgb24TopDown,
+    Rgb32,
+    BitFields32,
+    BitFields101010,
 };
 
 std::string EncodingName(BmpEncoding encoding);

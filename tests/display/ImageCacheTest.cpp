@@ -24,8 +24,7 @@ protected:
         ASSERT_TRUE(two.Open((dir / "two").string()));
     }
     static std::vector<uint8_t> PictureBytes() {
-        return test::EncodeBmp(test::MakeTestPicture(4, 3, 0, 1), test::BmpEncoding::Rgb24)
-            .Bytes();
+        return test::EncodeBmp(test::MakeTestPicture(4, 3, 0, 1), test::BmpEncoding::Rgb24).Bytes();
     }
     test::ScratchDir dir;
     PackArchive one;
@@ -89,9 +88,9 @@ TEST(SaveBmpTest, ScreenshotOfTheBackBuffer) {
     ASSERT_EQ(bytes.size(), 921654u);
     const std::vector<uint8_t> header(bytes.begin(), bytes.begin() + 54);
     const std::vector<uint8_t> expectedHeader = {
-        'B', 'M', 0x36, 0x10, 0x0E, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
-        0x80, 2, 0, 0, 0xE0, 1, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 0, 0x10, 0x0E, 0,
-        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        'B',  'M', 0x36, 0x10, 0x0E, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
+        0x80, 2,   0,    0,    0xE0, 1, 0, 0, 1, 0, 24, 0, 0, 0, 0,  0, 0, 0x10,
+        0x0E, 0,   0,    0,    0,    0, 0, 0, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0};
     EXPECT_EQ(header, expectedHeader);
     // The first record is the bottom-left pixel; white is 248, 252, 248.
     EXPECT_EQ(bytes[54], 248);

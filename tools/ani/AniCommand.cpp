@@ -38,7 +38,8 @@ int AniBuild(const Args& args) {
     if (!AniFromJson(text, file, why)) return Fail("ani build", source + ": " + why);
     std::vector<uint8_t> bytes = EncodeAni(file);
     std::ofstream out(output, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) return Fail("ani build", output + ": cannot write");
     return 0;

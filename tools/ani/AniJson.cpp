@@ -54,11 +54,12 @@ private:
 void CheckKeys(const Json& object, const std::string& where, std::set<std::string> allowed) {
     if (!object.is_object()) throw JsonError(where + " is not an object");
     for (const auto& item : object.items())
-        if (!allowed.count(item.key())) throw JsonError(where + ": unknown field \"" + item.key() + "\"");
+        if (!allowed.count(item.key()))
+            throw JsonError(where + ": unknown field \"" + item.key() + "\"");
 }
 
-int64_t Integer(const Json& object, const std::string& key, const std::string& where,
-                int64_t low, int64_t high, std::optional<int64_t> fallback = std::nullopt) {
+int64_t Integer(const Json& object, const std::string& key, const std::string& where, int64_t low,
+                int64_t high, std::optional<int64_t> fallback = std::nullopt) {
     if (!object.contains(key)) {
         if (fallback) return *fallback;
         throw JsonError(where + ": missing \"" + key + "\"");
@@ -148,8 +149,12 @@ std::string AniToJson(const AniFile& file) {
     out << "{\n  \"image\": " << Json(BytesToUtf8(file.imageName)).dump() << ",\n  \"cells\": [";
     for (size_t i = 0; i < file.cells.size(); ++i) {
         const AniCellRecord& c = file.cells[i];
-        Json cell = {{"x", c.x},         {"y", c.y},         {"width", c.width},
-                     {"height", c.height}, {"anchorX", c.anchorX}, {"anchorY", c.anchorY},
+        Json cell = {{"x", c.x},
+                     {"y", c.y},
+                     {"width", c.width},
+                     {"height", c.height},
+                     {"anchorX", c.anchorX},
+                     {"anchorY", c.anchorY},
                      {"mirrored", c.mirrored}};
         out << (i ? ",\n    " : "\n    ") << cell.dump();
     }

@@ -31,7 +31,8 @@ int AssetBmp(const Args& args) {
     if (!image.LoadFromFile(paths[0], false, true)) {
         DibImage dib; // read again only to say why
         return Fail("asset bmp",
-                    paths[0] + ": " + (dib.LoadFile(paths[0]) ? "cannot make the surface" : dib.Failure()));
+                    paths[0] + ": " +
+                        (dib.LoadFile(paths[0]) ? "cannot make the surface" : dib.Failure()));
     }
     if (!SaveBmp(image, paths[1])) return Fail("asset bmp", paths[1] + ": cannot write");
     return 0;
