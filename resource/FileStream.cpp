@@ -89,7 +89,7 @@ bool FileStream::OpenInPack(PackArchive& pack, const std::string& name) {
 uint32_t FileStream::Read(void* buffer, uint32_t count) {
     if (IsMemorySource()) {
         if (!memBase || memCursor < 0 || memCursor + count > memLength) return 0;
-        std::memcpy(buffer, memBase.get() + memCursor, count);
+        if (count > 0) std::memcpy(buffer, memBase.get() + memCursor, count);
         memCursor += count;
         return count;
     }
