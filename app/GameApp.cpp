@@ -6,6 +6,7 @@
 #include "app/HighScore.h"
 #include "app/InputSnapshot.h"
 #include "app/Random.h"
+#include "app/Screenshot.h"
 #include "app/StartupConfig.h"
 #include "app/StateDump.h"
 #include "display/Display.h"
@@ -33,7 +34,7 @@ GameApp* GameApp::Current() {
 
 GameApp::GameApp(const Options& options, PlatformWindow& platform)
     : options(options), platform(platform),
-      latch(options.headless ? nullptr : &platform.Input(), platform.SystemClock()),
+      latch(platform.SystemClock()),
       pump(platform.SystemClock(), startupConfig.framePeriodMs, startupConfig.maxSkippedDraws) {
     currentApp = this;
 }
@@ -43,6 +44,7 @@ GameApp::~GameApp() {
 }
 
 void GameApp::OnCreate() {
+    if (!options.headless) latch.SetLive(&platform.Input());
     seed = options.seed ? *options.seed : static_cast<uint32_t>(std::time(nullptr));
     SeedRandom(seed);
     LoadHighScore();
@@ -59,7 +61,7 @@ void GameApp::SceneFrame(Scene* current) {
     latch.RecordFrame();
     inputSnapshot.Take(services.input.get());
     if (current) current->Update();
-    // Screenshots come with the shell's screenshot writer.
+    if (inputSnapshot.keys[scan::F12] && services.display) TakeScreenshot(*services.display);
     if (inputSnapshot.keys[scan::Escape]) requestedScene = SceneQuit;
     ++logicFrames;
 }

@@ -77,7 +77,9 @@ bool SdlWindow::PumpEvents() {
             if (event.key.keysym.scancode == SDL_SCANCODE_RETURN &&
                 (event.key.keysym.mod & KMOD_ALT) && !event.key.repeat) {
                 ToggleFullScreen();
+                break;
             }
+            if (input) input->HandleEvent(event);
             break;
         default:
             if (input) input->HandleEvent(event);
