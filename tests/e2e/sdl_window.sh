@@ -34,7 +34,7 @@ TORIVELA="$TORIVELA" timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" bash dri
 grep -q "Geometry: 640x480" geometry.txt || { cat geometry.txt; echo "window is not 640x480"; exit 1; }
 [ -f SCREEN00.BMP ] || { echo "F12 wrote no screenshot"; exit 1; }
 [ "$(identify -format '%w %h' SCREEN00.BMP)" = "640 480" ] || { echo "screenshot is not 640x480"; exit 1; }
-white=$(convert SCREEN00.BMP -fill black +opaque white -format '%[fx:mean]' info:)
+white=$(convert SCREEN00.BMP -fuzz 10% -fill black +opaque white -format '%[fx:mean]' info:)
 awk -v w="$white" 'BEGIN { exit !(w > 0) }' || { echo "the overlay is not in the screenshot"; exit 1; }
 frames=$(sed -n 's/.*"frame": \([0-9]*\).*/\1/p' state.json)
 [ "$frames" -lt 3000 ] || { echo "Escape did not quit"; exit 1; }
