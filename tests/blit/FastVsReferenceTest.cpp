@@ -134,6 +134,28 @@ TEST_P(FastVsReferenceTest, WideRowsUseEveryVectorGroup) {
     }
 }
 
+// Same-width and double-width stretches take their own row paths.
+TEST_P(FastVsReferenceTest, StretchesAtScaleOneAndTwo) {
+    Surface source(40, 6, true), dest(100, 14), expected(100, 14);
+    for (int32_t mode : {0, 3, 4, 6, 7, 10, 13}) {
+        for (int32_t scale : {1, 2}) {
+            for (bool mirrored : {false, true}) {
+                FillRandom(source, rng);
+                FillRandom(dest, rng);
+                CopyPixels(dest, expected);
+                const Rect sourceRect{3, 1, 40, 6};
+                const StretchRegion region{5, 2, 37 * scale, 5 * scale, 3, 1, 37, 5};
+                Rect destRect{5, 2, 5 + 37 * scale, 2 + 5 * scale};
+                if (mirrored) std::swap(destRect.left, destRect.right);
+                ReferenceStretch(source, expected, region, mirrored, mode, 100, true);
+                source.DrawStretched(dest, destRect, sourceRect, mode, 100);
+                ASSERT_TRUE(SamePixels(expected, dest))
+                    << "mode " << mode << " scale " << scale << " mirrored " << mirrored;
+            }
+        }
+    }
+}
+
 TORIVELA_BOTH_LAYOUTS(FastVsReferenceTest);
 
 } // namespace
