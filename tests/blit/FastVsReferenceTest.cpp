@@ -21,8 +21,8 @@ constexpr int32_t Modes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, -
 
 // Alphas at the edges of each mode's range, beyond them, and random colours.
 int32_t PickAlpha(std::mt19937& rng) {
-    static const int32_t special[] = {0, 1, 7, 8, 127, 128, 255, 256, 257, 271, 300, -5, 0x1F800};
-    if (rng() % 2) return special[rng() % std::size(special)];
+    static const int32_t notable[] = {0, 1, 7, 8, 127, 128, 255, 256, 257, 271, 300, -5, 0x1F800};
+    if (rng() % 2) return notable[rng() % std::size(notable)];
     return static_cast<int32_t>(rng() % 0x10000);
 }
 
