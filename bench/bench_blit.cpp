@@ -107,6 +107,16 @@ BENCHMARK_CAPTURE(Ours, subtract, TheFrames().plain, BlendMode::Subtract, 256)
     ->Name("ours/subtract");
 BENCHMARK_CAPTURE(Ours, half, TheFrames().plain, BlendMode::Half, 0)->Name("ours/half");
 
+void BM_OursFillAlpha(benchmark::State& state) {
+    Frames& f = TheFrames();
+    for (auto _ : state) {
+        f.dest.FillRect(0, 0, W, H, 0x1234, BlendMode::Alpha, 128);
+        benchmark::ClobberMemory();
+    }
+    Count(state, FramePixels);
+}
+BENCHMARK(BM_OursFillAlpha)->Name("ours/fill_alpha128");
+
 // Sprite positions spread over the screen, fully inside it.
 int32_t StretchX(int k) {
     return (k * 37) % (W - 128);
@@ -261,6 +271,7 @@ void PrintTable(const std::map<std::string, double>& t) {
         {"ours/add", FramePixels, {"pixman/add", nullptr}, "time <= 10 x memcpy"},
         {"ours/subtract", FramePixels, {nullptr, nullptr}, "time <= 10 x memcpy"},
         {"ours/half", FramePixels, {nullptr, nullptr}, "time <= 10 x memcpy"},
+        {"ours/fill_alpha128", FramePixels, {nullptr, nullptr}, "(screen fades)"},
         {"ours/stretch2x_keyed",
          StretchPixels,
          {"sdl/scaled_key", "pixman/scale_nearest"},
