@@ -243,9 +243,13 @@ public:
     std::map<std::string, double> seconds;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                // CPU time: the machine may be shared, and contention inflates wall time.
-                seconds[run.benchmark_name()] = run.cpu_accumulated_time / run.iterations;
+            // CPU time: the machine may be shared, and contention inflates wall
+            // time. With repetitions the median stands for the benchmark.
+            const bool single = run.run_type == Run::RT_Iteration && run.iterations > 0;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (single || median) {
+                seconds[run.run_name.str()] =
+                    run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             }
         }
         ConsoleReporter::ReportRuns(runs);
