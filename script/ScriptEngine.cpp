@@ -65,6 +65,7 @@ bool ScriptEngine::ResumeCaller() {
 int32_t ScriptEngine::Run() {
     if (!current || current->entry == -1) return 0;
     for (;;) {
+        if (StepLimitReached()) return 0;
         const int32_t result = Step();
         if (result == ScriptStepEnd) {
             current->entry = -1;

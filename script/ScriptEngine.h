@@ -73,6 +73,12 @@ public:
     const std::string& Name() const { return name; }
     PackArchive* Archive() const { return archive; }
 
+    // Makes Run return 0 once `limit` instructions have been stepped in all
+    // (0 = no limit), so that tools and fuzzers can stop endless loops.
+    void SetStepLimit(uint64_t limit) { stepLimit = limit; }
+    bool StepLimitReached() const { return stepLimit != 0 && stepsTaken >= stepLimit; }
+    uint64_t StepsTaken() const { return stepsTaken; }
+
     // Receives the machine's error texts; without a hook they go nowhere.
     void SetTraceHook(TraceHook hook) { traceHook = std::move(hook); }
 
@@ -102,6 +108,8 @@ private:
     int32_t argumentCount = 0;
     std::array<int32_t, ScriptRegisterCount> registers{};
     TraceHook traceHook;
+    uint64_t stepLimit = 0;
+    uint64_t stepsTaken = 0;
 };
 
 } // namespace torivela

@@ -212,6 +212,7 @@ void ScriptEngine::ExecuteCommand(uint16_t opcode, int32_t argumentTotal) {
 int32_t ScriptEngine::Step() {
     if (!current) return ScriptStepEnd;
     ScriptProgram& program = *current;
+    ++stepsTaken;
     if (program.pc >= program.CodeSize()) return ScriptStepEnd;
     const auto opcode = uint16_t(ReadCode(program.code, program.pc, 2));
     const auto operand = int32_t(ReadCode(program.code, uint64_t(program.pc) + 2, 4));

@@ -1,0 +1,24 @@
+// Program look-up for `tvtool script run`.
+#include "tools/script/ProgramSource.h"
+
+#include "script/ScriptFile.h"
+
+namespace torivela::tools {
+
+ProgramSource::ProgramSource() = default;
+ProgramSource::~ProgramSource() = default;
+
+bool ProgramSource::OpenPack(const std::string&) { return false; }
+
+std::optional<std::vector<uint8_t>> ProgramSource::ReadInitial(const std::string& path) {
+    if (pack) return ReadScriptFile(pack, path);
+    return ReadScriptFile(nullptr, path);
+}
+
+std::optional<std::vector<uint8_t>> ProgramSource::Read(std::string_view name) {
+    if (pack) return ReadScriptFile(pack, name);
+    const std::filesystem::path file(name);
+    return ReadScriptFile(nullptr, (file.is_absolute() ? file : directory / file).string());
+}
+
+} // namespace torivela::tools
