@@ -143,8 +143,8 @@ private:
         }
         char32_t c = 0;
         const size_t length = DecodeUtf8(source, pos, c);
-        const std::string shown = length ? std::string(source.substr(pos, length)) : "?";
-        throw CompileError(where, "unexpected character '" + shown + "'");
+        if (length == 0) throw CompileError(where, "the source is not valid UTF-8");
+        throw CompileError(where, "unexpected character '" + std::string(source.substr(pos, length)) + "'");
     }
 
     std::string_view source;
