@@ -20,7 +20,9 @@ constexpr size_t MaxNameBytes = 31;
 constexpr std::string_view NoOpCode = "@ ";
 
 struct TextItem {
-    enum Kind { Char, Code, NewLine } kind;
+    // A Gap is a removed space or line break: it shows nothing but still
+    // separates the words on either side.
+    enum Kind { Char, Code, NewLine, Gap } kind;
     std::string bytes;
     SourceLocation where;
     bool voice = false;
@@ -161,6 +163,7 @@ Encoded Encode(const std::vector<TextItem>& items) {
     };
     for (size_t i = 0; i < items.size(); ++i) {
         const TextItem& item = items[i];
+        if (item.kind == TextItem::Gap) continue;
         if (item.kind == TextItem::Char) {
             appendChar(i);
             continue;
@@ -223,9 +226,9 @@ bool MendBreak(std::vector<TextItem>& items, const Encoded& out,
         size_t after = end;
         while (after < items.size() && items[after].kind == TextItem::Code) ++after;
         if (after < items.size() && items[after].kind == TextItem::NewLine) {
-            items.erase(items.begin() + after);
+            items[after] = {TextItem::Gap, "", items[after].where};
         }
-        items.erase(items.begin() + first, items.begin() + end);
+        for (size_t i = first; i < end; ++i) items[i] = {TextItem::Gap, "", items[i].where};
         return true;
     }
     if (!items[first].IsWordChar()) return false;
@@ -239,6 +242,9 @@ bool MendBreak(std::vector<TextItem>& items, const Encoded& out,
         break;
     }
     if (previous < 0 || !items[previous].IsWordChar()) return false;
+    for (int i = previous + 1; i < first; ++i) {
+        if (items[i].kind != TextItem::Code) return false; // a removed space parts them
+    }
 
     // The start of the word the break cuts.
     int wordStart = previous;
