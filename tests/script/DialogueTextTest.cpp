@@ -1,7 +1,7 @@
 // Dialogue text: the braces codes, Shift-JIS, cell alignment, the layout
 // model and word wrapping for the dialogue window.
-#include "tools/script/lib/DialogueLayout.h"
 #include "tools/script/lib/DialogueText.h"
+#include "tools/script/lib/DialogueLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,9 @@
 namespace torivela::tools {
 namespace {
 
-std::string Dialogue(const std::string& raw) { return EncodeDialogue({{raw, {1, 1}}}, true).bytes; }
+std::string Dialogue(const std::string& raw) {
+    return EncodeDialogue({{raw, {1, 1}}}, true).bytes;
+}
 
 struct EncodingCase {
     const char* source;
@@ -30,8 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"{size 16}ab{size 24}cd", "@s16ab@s24cd"},
         EncodingCase{"ab{n}cd\\nef", "ab@ncd@nef"}, EncodingCase{"{voice 7}Hi", "@v7Hi"},
         // Digits right after a voice code would join its number.
-        EncodingCase{"{voice 7}12", "@v7@ 12"},
-        EncodingCase{"\\\"\\\\\\{\\}", "\"\\{}"},
+        EncodingCase{"{voice 7}12", "@v7@ 12"}, EncodingCase{"\\\"\\\\\\{\\}", "\"\\{}"},
         EncodingCase{"日本", "\x93\xfa\x96\x7b"},
         // Two-byte characters and codes start on cell boundaries.
         EncodingCase{"a日本", "a \x93\xfa\x96\x7b"}, EncodingCase{"abc", "abc "},
@@ -46,9 +47,11 @@ std::vector<std::string> ShownLines(const std::string& bytes) {
         lines[cell.line] += bytes.substr(cell.pos, 2);
     }
     for (auto& line : lines) {
-        while (!line.empty() && (line.back() == ' ' || line.back() == '\0')) line.pop_back();
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\0'))
+            line.pop_back();
     }
-    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    while (!lines.empty() && lines.back().empty())
+        lines.pop_back();
     return lines;
 }
 
@@ -101,7 +104,8 @@ TEST(DialogueWrap, ALineThatFillsUpBeforeANewLineLeavesNoEmptyLine) {
 
 TEST(DialogueWrap, JapaneseIsLeftToTheGamesLineBreaking) {
     std::string text;
-    for (int i = 0; i < 50; ++i) text += "あ";
+    for (int i = 0; i < 50; ++i)
+        text += "あ";
     const std::string bytes = Dialogue(text);
     EXPECT_EQ(bytes.find('@'), std::string::npos);
     EXPECT_EQ(bytes.size(), 100u);
@@ -109,8 +113,10 @@ TEST(DialogueWrap, JapaneseIsLeftToTheGamesLineBreaking) {
 
 TEST(DialogueLayout, LineHolds37CellsOr38BeforeAClosingMark) {
     std::string plain, closing;
-    for (int i = 0; i < 40; ++i) plain += "\x82\xa0"; // あ
-    for (int i = 0; i < 37; ++i) closing += "\x82\xa0";
+    for (int i = 0; i < 40; ++i)
+        plain += "\x82\xa0"; // あ
+    for (int i = 0; i < 37; ++i)
+        closing += "\x82\xa0";
     closing += "\x81\x42"; // 。 must not start a line
     closing += "\x82\xa0\x82\xa0";
     const auto plainCells = LayOutMessage(plain);
@@ -126,7 +132,8 @@ TEST(DialogueLayout, SizeCodesChangeAdvanceAndLineHeight) {
     std::string text = "@s16" + std::string(100, 'a');
     const auto cells = LayOutMessage(text);
     size_t firstWrapped = 0;
-    while (!cells[firstWrapped].wrapped) ++firstWrapped;
+    while (!cells[firstWrapped].wrapped)
+        ++firstWrapped;
     EXPECT_EQ(firstWrapped, 43u);
     EXPECT_EQ(cells[firstWrapped + 1].y, 18); // 16 + 2
 }

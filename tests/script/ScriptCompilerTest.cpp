@@ -35,7 +35,8 @@ Lines Trace(const std::string& source, int entry = -1,
     EXPECT_FALSE(engine.StepLimitReached());
     Lines lines;
     std::istringstream in(out.str());
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     return lines;
 }
 
@@ -90,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "break\n }\n stage i\n}\nend",
                       {"cmd 0 1", "cmd 0 3"}},
         StatementCase{"goto skip\nstage 1\n*skip\nstage 2", {"cmd 0 2"}},
-        StatementCase{"*top\ncall sub\nstage 2\nend\n*sub\nstage 1\nreturn", {"cmd 0 1", "cmd 0 2"}},
+        StatementCase{"*top\ncall sub\nstage 2\nend\n*sub\nstage 1\nreturn",
+                      {"cmd 0 1", "cmd 0 2"}},
         StatementCase{"stage 1\nend\nstage 2", {"cmd 0 1"}}));
 
 TEST(ScriptCompiler, LabelsBecomeEntriesInOrder) {
@@ -124,21 +126,19 @@ TEST_P(Expression, Evaluates) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operators, Expression,
-    ::testing::Values(ExpressionCase{"1 + 2 * 3", 7}, ExpressionCase{"(1 + 2) * 3", 9},
-                      ExpressionCase{"five - 7", -2}, ExpressionCase{"-five", -5},
-                      ExpressionCase{"-2147483648", INT32_MIN}, ExpressionCase{"0xFFFFFFFF", -1},
-                      ExpressionCase{"-7 / 2", -3}, ExpressionCase{"-7 % 2", -1},
-                      ExpressionCase{"1 << 4", 16}, ExpressionCase{"-8 >> 1", -4},
-                      ExpressionCase{"five < 6", 1}, ExpressionCase{"five <= 4", 0},
-                      ExpressionCase{"five > 4", 1}, ExpressionCase{"five >= 6", 0},
-                      ExpressionCase{"five == 5", 1}, ExpressionCase{"five != 5", 0},
-                      ExpressionCase{"12 & 10", 8}, ExpressionCase{"12 | 10", 14},
-                      ExpressionCase{"12 ^ 10", 6}, ExpressionCase{"2 and 4", 1},
-                      ExpressionCase{"2 && 0", 0}, ExpressionCase{"0 or 7", 1},
-                      ExpressionCase{"0 || 0", 0}, ExpressionCase{"not 0", 1},
-                      ExpressionCase{"!five", 0}, ExpressionCase{"1 | 2 == 2", 1},
-                      ExpressionCase{"five == 5 and reg[2] == 3 or 0", 1},
-                      ExpressionCase{"reg[1 + 1] * 2", 6}));
+    ::testing::Values(
+        ExpressionCase{"1 + 2 * 3", 7}, ExpressionCase{"(1 + 2) * 3", 9},
+        ExpressionCase{"five - 7", -2}, ExpressionCase{"-five", -5},
+        ExpressionCase{"-2147483648", INT32_MIN}, ExpressionCase{"0xFFFFFFFF", -1},
+        ExpressionCase{"-7 / 2", -3}, ExpressionCase{"-7 % 2", -1}, ExpressionCase{"1 << 4", 16},
+        ExpressionCase{"-8 >> 1", -4}, ExpressionCase{"five < 6", 1},
+        ExpressionCase{"five <= 4", 0}, ExpressionCase{"five > 4", 1},
+        ExpressionCase{"five >= 6", 0}, ExpressionCase{"five == 5", 1},
+        ExpressionCase{"five != 5", 0}, ExpressionCase{"12 & 10", 8}, ExpressionCase{"12 | 10", 14},
+        ExpressionCase{"12 ^ 10", 6}, ExpressionCase{"2 and 4", 1}, ExpressionCase{"2 && 0", 0},
+        ExpressionCase{"0 or 7", 1}, ExpressionCase{"0 || 0", 0}, ExpressionCase{"not 0", 1},
+        ExpressionCase{"!five", 0}, ExpressionCase{"1 | 2 == 2", 1},
+        ExpressionCase{"five == 5 and reg[2] == 3 or 0", 1}, ExpressionCase{"reg[1 + 1] * 2", 6}));
 
 struct ErrorCase {
     const char* source;
@@ -209,17 +209,19 @@ TEST(ScriptCompiler, ReportsTheAssetsTheScriptNames) {
                                         "picture \"\", 8\ncutin \"A.ani\", \"B.ani\"\n"
                                         "say \"{voice 12}Hi {voice 3}there\"");
     std::vector<std::pair<AssetReference::Kind, std::string>> assets;
-    for (const auto& a : compiled.assets) assets.emplace_back(a.kind, a.name);
+    for (const auto& a : compiled.assets)
+        assets.emplace_back(a.kind, a.name);
     const std::vector<std::pair<AssetReference::Kind, std::string>> expected = {
-        {AssetReference::Picture, "Sky.bmp"},   {AssetReference::Picture, "Room.bmp"},
-        {AssetReference::Animation, "A.ani"},   {AssetReference::Animation, "B.ani"},
-        {AssetReference::Voice, "12.wav"},      {AssetReference::Voice, "3.wav"}};
+        {AssetReference::Picture, "Sky.bmp"}, {AssetReference::Picture, "Room.bmp"},
+        {AssetReference::Animation, "A.ani"}, {AssetReference::Animation, "B.ani"},
+        {AssetReference::Voice, "12.wav"},    {AssetReference::Voice, "3.wav"}};
     EXPECT_EQ(assets, expected);
 }
 
 TEST(ScriptCompiler, WarnsWhenDialogueRunsPastTheWindow) {
     std::string text;
-    for (int i = 0; i < 4; ++i) text += "line{n}";
+    for (int i = 0; i < 4; ++i)
+        text += "line{n}";
     text += "line";
     EXPECT_EQ(CompileScript("say \"A\" \"" + text + "\"").warnings.size(), 1u);
     EXPECT_TRUE(CompileScript("say \"" + text + "\"").warnings.empty()); // no name: 5 lines fit

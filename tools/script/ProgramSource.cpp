@@ -8,7 +8,9 @@ namespace torivela::tools {
 ProgramSource::ProgramSource() = default;
 ProgramSource::~ProgramSource() = default;
 
-bool ProgramSource::OpenPack(const std::string&) { return false; }
+bool ProgramSource::OpenPack(const std::string&) {
+    return false;
+}
 
 std::optional<std::vector<uint8_t>> ProgramSource::ReadInitial(const std::string& path) {
     if (pack) return ReadScriptFile(pack, path);

@@ -43,8 +43,7 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-template <typename T>
-bool ParseNumber(const std::string& text, T& value) {
+template <typename T> bool ParseNumber(const std::string& text, T& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size();
 }
@@ -117,8 +116,8 @@ int Disasm(const Args& args) {
     if (args.size() != 1) return Fail("script disasm", "expected PROGRAM.bin (see --help)");
     const auto bytes = ReadWholeFile(args[0]);
     if (!bytes) return Fail(args[0], "cannot read the file");
-    const auto listing = Disassemble(
-        std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+    const auto listing =
+        Disassemble(std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
     if (!listing) return Fail(args[0], "not a script program (the header does not fit the file)");
     std::cout << *listing;
     return 0;
@@ -152,14 +151,16 @@ int Run(const Args& args) {
         programs.SetDirectory(std::filesystem::path(programPath).parent_path());
     }
 
-    TracingScriptEngine engine(std::cout, [&](std::string_view name) { return programs.Read(name); });
+    TracingScriptEngine engine(std::cout,
+                               [&](std::string_view name) { return programs.Read(name); });
     if (options->flags.size()) {
         engine.SetTraceHook([](std::string_view text) { std::cerr << text; });
     }
     engine.SetStepLimit(maxSteps);
     const auto first = programs.ReadInitial(programPath);
     if (!first) return Fail(programPath, "cannot read the file");
-    if (!engine.LoadInitialFromBytes(*first, std::filesystem::path(programPath).filename().string())) {
+    if (!engine.LoadInitialFromBytes(*first,
+                                     std::filesystem::path(programPath).filename().string())) {
         return Fail(programPath, "not a script program (the header does not fit the file)");
     }
     if (jump) engine.Jump(entry);
@@ -185,8 +186,8 @@ int ScriptMain(const Args& args) {
     return Fail("script", "unknown action '" + args[0] + "' (see --help)");
 }
 
-const SubcommandRegistration registration(
-    {"script", "compile, list and run story scripts", &ScriptMain});
+const SubcommandRegistration registration({"script", "compile, list and run story scripts",
+                                           &ScriptMain});
 
 } // namespace
 

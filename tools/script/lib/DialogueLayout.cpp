@@ -58,15 +58,20 @@ std::vector<LaidOutCell> LayOutMessage(std::string_view message, int wrapWidth) 
             } else if (code == 's') {
                 if (std::isdigit(at(pos + 2)) && std::isdigit(at(pos + 3))) {
                     lineHeight = (at(pos + 2) - '0') * 10 + (at(pos + 3) - '0');
-                    if (lineHeight == 16) advance = 12;
-                    else if (lineHeight == 18) advance = 14;
-                    else if (lineHeight == 20) advance = 16;
-                    else if (lineHeight == 24) advance = 20;
+                    if (lineHeight == 16)
+                        advance = 12;
+                    else if (lineHeight == 18)
+                        advance = 14;
+                    else if (lineHeight == 20)
+                        advance = 16;
+                    else if (lineHeight == 24)
+                        advance = 20;
                 }
                 pos += 4;
             } else if (code == 'v') {
                 pos += 2;
-                while (std::isdigit(at(pos))) ++pos;
+                while (std::isdigit(at(pos)))
+                    ++pos;
             } else {
                 pos += 2;
             }
@@ -82,8 +87,10 @@ std::vector<LaidOutCell> LayOutMessage(std::string_view message, int wrapWidth) 
             if (penX + advance >= wrapWidth) {
                 breakLine = true;
             } else if (penX + 2 * advance >= wrapWidth) {
-                if (c == 2 || n == 1) tryThird = true;
-                else breakLine = true;
+                if (c == 2 || n == 1)
+                    tryThird = true;
+                else
+                    breakLine = true;
             } else {
                 tryThird = true;
             }

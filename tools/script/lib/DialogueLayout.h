@@ -17,11 +17,11 @@ inline constexpr int DialogueTopWithoutName = 20;
 inline constexpr int DialogueWindowHeight = 128;
 
 struct LaidOutCell {
-    size_t pos;    // byte position of the cell in the text
-    int line;      // line number from 0
-    int y;         // top of the line in pixels from the first line
-    int height;    // line height when the cell was placed
-    bool wrapped;  // the line ends after this cell because of the wrap width
+    size_t pos;   // byte position of the cell in the text
+    int line;     // line number from 0
+    int y;        // top of the line in pixels from the first line
+    int height;   // line height when the cell was placed
+    bool wrapped; // the line ends after this cell because of the wrap width
 };
 
 // Lays out `text` as the body of a message (size code 1, the given wrap

@@ -222,13 +222,16 @@ bool MendBreak(std::vector<TextItem>& items, const Encoded& out,
         // Spaces would start the new line, and a new line code would leave an
         // empty line: the game's own break does their work.
         size_t end = first;
-        while (end < items.size() && items[end].IsSpace()) ++end;
+        while (end < items.size() && items[end].IsSpace())
+            ++end;
         size_t after = end;
-        while (after < items.size() && items[after].kind == TextItem::Code) ++after;
+        while (after < items.size() && items[after].kind == TextItem::Code)
+            ++after;
         if (after < items.size() && items[after].kind == TextItem::NewLine) {
             items[after] = {TextItem::Gap, "", items[after].where};
         }
-        for (size_t i = first; i < end; ++i) items[i] = {TextItem::Gap, "", items[i].where};
+        for (size_t i = first; i < end; ++i)
+            items[i] = {TextItem::Gap, "", items[i].where};
         return true;
     }
     if (!items[first].IsWordChar()) return false;
@@ -249,20 +252,25 @@ bool MendBreak(std::vector<TextItem>& items, const Encoded& out,
     // The start of the word the break cuts.
     int wordStart = previous;
     for (int i = previous - 1; i >= 0; --i) {
-        if (items[i].IsWordChar()) wordStart = i;
-        else if (items[i].kind != TextItem::Code) break;
+        if (items[i].IsWordChar())
+            wordStart = i;
+        else if (items[i].kind != TextItem::Code)
+            break;
     }
     // A word that starts its line is longer than the line: it is cut.
     size_t lineStartCell = cell;
-    while (lineStartCell > 0 && cells[lineStartCell - 1].line == cells[cell].line) --lineStartCell;
+    while (lineStartCell > 0 && cells[lineStartCell - 1].line == cells[cell].line)
+        --lineStartCell;
     const int lineStart = itemOf(out.ElementAt(cells[lineStartCell].pos));
     if (wordStart <= lineStart) return false;
 
     int before = wordStart - 1;
-    while (before >= 0 && items[before].kind == TextItem::Code) --before;
+    while (before >= 0 && items[before].kind == TextItem::Code)
+        --before;
     if (before >= 0 && items[before].IsSpace()) {
         int spaceStart = before;
-        while (spaceStart > 0 && items[spaceStart - 1].IsSpace()) --spaceStart;
+        while (spaceStart > 0 && items[spaceStart - 1].IsSpace())
+            --spaceStart;
         items.erase(items.begin() + spaceStart + 1, items.begin() + before + 1);
         items[spaceStart] = {TextItem::NewLine, "@n", items[spaceStart].where};
     } else {
@@ -280,7 +288,8 @@ SourceLocation FirstLocation(const std::vector<TextPiece>& pieces) {
 
 std::string EncodePlainText(const std::vector<TextPiece>& pieces) {
     std::string bytes;
-    for (const TextItem& item : ReadItems(pieces, false)) bytes += item.bytes;
+    for (const TextItem& item : ReadItems(pieces, false))
+        bytes += item.bytes;
     if (bytes.size() > MaxTextBytes) {
         throw CompileError(FirstLocation(pieces), "text longer than 4095 bytes");
     }

@@ -27,17 +27,17 @@ struct NamedValue {
     int32_t value;
 };
 constexpr NamedValue namedValues[] = {
-    {ScriptCommand::FadeIn, 0, "black", 0},  {ScriptCommand::FadeIn, 0, "white", 1},
-    {ScriptCommand::FadeIn, 0, "red", 2},    {ScriptCommand::FadeIn, 0, "green", 3},
-    {ScriptCommand::FadeIn, 0, "blue", 4},   {ScriptCommand::FadeOut, 0, "black", 0},
-    {ScriptCommand::FadeOut, 0, "white", 1}, {ScriptCommand::FadeOut, 0, "red", 2},
-    {ScriptCommand::FadeOut, 0, "green", 3}, {ScriptCommand::FadeOut, 0, "blue", 4},
+    {ScriptCommand::FadeIn, 0, "black", 0},    {ScriptCommand::FadeIn, 0, "white", 1},
+    {ScriptCommand::FadeIn, 0, "red", 2},      {ScriptCommand::FadeIn, 0, "green", 3},
+    {ScriptCommand::FadeIn, 0, "blue", 4},     {ScriptCommand::FadeOut, 0, "black", 0},
+    {ScriptCommand::FadeOut, 0, "white", 1},   {ScriptCommand::FadeOut, 0, "red", 2},
+    {ScriptCommand::FadeOut, 0, "green", 3},   {ScriptCommand::FadeOut, 0, "blue", 4},
     {ScriptCommand::PlayMusic, 0, "event", 0}, {ScriptCommand::PlayMusic, 0, "battle", 1},
 };
 
-constexpr std::string_view keywords[] = {"var",    "if",  "else", "while",   "break",
-                                         "continue", "goto", "call", "return", "end",
-                                         "say",    "command", "reg", "and",   "or", "not"};
+constexpr std::string_view keywords[] = {"var",  "if",   "else",   "while", "break", "continue",
+                                         "goto", "call", "return", "end",   "say",   "command",
+                                         "reg",  "and",  "or",     "not"};
 
 class Compiler {
 public:
@@ -45,7 +45,8 @@ public:
 
     CompiledScript Compile() {
         CollectLabels();
-        while (!Peek().Is(TokenKind::EndOfFile, "")) Statement();
+        while (!Peek().Is(TokenKind::EndOfFile, ""))
+            Statement();
         Emit(OpEnd);
         PatchGotos();
         result.program = ProgramFile();
@@ -116,7 +117,8 @@ private:
     void Emit(uint16_t opcode, int32_t operand = 0) {
         code.push_back(uint8_t(opcode));
         code.push_back(uint8_t(opcode >> 8));
-        for (int i = 0; i < 4; ++i) code.push_back(uint8_t(uint32_t(operand) >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            code.push_back(uint8_t(uint32_t(operand) >> (8 * i)));
     }
     // Emits a jump and returns the position of its operand for patching.
     size_t EmitJump(uint16_t opcode) {
@@ -124,7 +126,8 @@ private:
         return code.size() - 4;
     }
     void Patch(size_t at, uint32_t target) {
-        for (int i = 0; i < 4; ++i) code[at + i] = uint8_t(target >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            code[at + i] = uint8_t(target >> (8 * i));
     }
     void EmitString(const std::string& bytes) {
         Emit(OpPushStr, int32_t(bytes.size() + 1));
@@ -139,15 +142,18 @@ private:
     std::vector<uint8_t> ProgramFile() const {
         std::vector<uint8_t> file;
         const auto u32 = [&](uint32_t v) {
-            for (int i = 0; i < 4; ++i) file.push_back(uint8_t(v >> (8 * i)));
+            for (int i = 0; i < 4; ++i)
+                file.push_back(uint8_t(v >> (8 * i)));
         };
         std::vector<uint32_t> entries(labels.size(), ScriptMissingEntry);
-        for (const auto& [name, label] : labels) entries[label.entry] = label.offset;
+        for (const auto& [name, label] : labels)
+            entries[label.entry] = label.offset;
         u32(0);
         u32(uint32_t(variables.size()));
         u32(uint32_t(entries.size()));
         u32(uint32_t(code.size()));
-        for (uint32_t e : entries) u32(e);
+        for (uint32_t e : entries)
+            u32(e);
         file.insert(file.end(), code.begin(), code.end());
         return file;
     }
@@ -170,7 +176,8 @@ private:
         return it->second;
     }
     void PatchGotos() {
-        for (const auto& [at, name] : gotos) Patch(at, FindLabel(name).offset);
+        for (const auto& [at, name] : gotos)
+            Patch(at, FindLabel(name).offset);
     }
 
     // ---- statements
@@ -188,7 +195,8 @@ private:
             return;
         }
         if (t.IsSymbol("}")) Error(t, "'}' without an open block");
-        if (t.kind != TokenKind::Identifier) Error(t, "expected a statement but found " + Describe(t));
+        if (t.kind != TokenKind::Identifier)
+            Error(t, "expected a statement but found " + Describe(t));
 
         const std::string& word = t.text;
         if (word == "var") return Var();
@@ -219,9 +227,11 @@ private:
                 std::end(keywords)) {
                 Error(name, "'" + name.text + "' is a keyword");
             }
-            const bool isCommand = std::any_of(
-                ScriptCommandTable().begin(), ScriptCommandTable().end(),
-                [&](const ScriptCommandInfo& c) { return c.name.substr(0, c.name.find(' ')) == name.text; });
+            const bool isCommand =
+                std::any_of(ScriptCommandTable().begin(), ScriptCommandTable().end(),
+                            [&](const ScriptCommandInfo& c) {
+                                return c.name.substr(0, c.name.find(' ')) == name.text;
+                            });
             if (isCommand) Error(name, "'" + name.text + "' names a command");
             if (variables.count(name.text)) {
                 Error(name, "variable '" + name.text + "' declared twice");
@@ -316,7 +326,8 @@ private:
         Block();
         Emit(OpJmp, int32_t(loops.back().top));
         Patch(exit, Here());
-        for (size_t at : loops.back().breaks) Patch(at, Here());
+        for (size_t at : loops.back().breaks)
+            Patch(at, Here());
         loops.pop_back();
         ExpectEndOfLine();
     }
@@ -324,8 +335,10 @@ private:
     void BreakOrContinue() {
         const Token& t = Take();
         if (loops.empty()) Error(t, "'" + t.text + "' outside a loop");
-        if (t.text == "break") loops.back().breaks.push_back(EmitJump(OpJmp));
-        else Emit(OpJmp, int32_t(loops.back().top));
+        if (t.text == "break")
+            loops.back().breaks.push_back(EmitJump(OpJmp));
+        else
+            Emit(OpJmp, int32_t(loops.back().top));
         ExpectEndOfLine();
     }
 
@@ -368,7 +381,8 @@ private:
             Take();
             if (!Peek().IsSymbol("+")) return pieces;
             Take();
-            while (Peek().kind == TokenKind::EndOfLine) Take();
+            while (Peek().kind == TokenKind::EndOfLine)
+                Take();
         }
     }
 
@@ -433,8 +447,10 @@ private:
                 ArgumentCountError(keyword, command, wanted);
             }
             ++given;
-            if (kind == 't') AssetText(command);
-            else NumberArgument(command, slot);
+            if (kind == 't')
+                AssetText(command);
+            else
+                NumberArgument(command, slot);
         }
         if (Peek().kind != TokenKind::EndOfLine) ArgumentCountError(keyword, command, wanted);
         EmitCommand(command.code, int32_t(command.arguments.size()));
@@ -477,15 +493,17 @@ private:
         Take();
         const Token& codeToken = Peek();
         if (codeToken.kind != TokenKind::Number || codeToken.number > MaxCommandCode) {
-            Error(codeToken, "a command code is a number from 0 to " +
-                                 std::to_string(MaxCommandCode));
+            Error(codeToken,
+                  "a command code is a number from 0 to " + std::to_string(MaxCommandCode));
         }
         Take();
         int32_t count = 0;
         while (Peek().IsSymbol(",")) {
             Take();
-            if (Peek().kind == TokenKind::String) EmitString(EncodePlainText(Texts()));
-            else Expression();
+            if (Peek().kind == TokenKind::String)
+                EmitString(EncodePlainText(Texts()));
+            else
+                Expression();
             ++count;
         }
         Emit(uint16_t(CommandOpcodeBase + codeToken.number), count);
@@ -531,9 +549,7 @@ private:
     }
     void Shift() { BinaryLevel({{"<<", OpShl}, {">>", OpSar}}, &Compiler::Sum); }
     void Sum() { BinaryLevel({{"+", OpAdd}, {"-", OpSub}}, &Compiler::Product); }
-    void Product() {
-        BinaryLevel({{"*", OpMul}, {"/", OpDiv}, {"%", OpMod}}, &Compiler::Unary);
-    }
+    void Product() { BinaryLevel({{"*", OpMul}, {"/", OpDiv}, {"%", OpMod}}, &Compiler::Unary); }
 
     void BinaryLevel(std::initializer_list<std::pair<std::string_view, ScriptOpcode>> ops,
                      void (Compiler::*next)()) {
@@ -571,8 +587,7 @@ private:
         const Token& t = Peek();
         if (t.kind == TokenKind::Number) {
             Take();
-            if (t.number > 0x7FFFFFFF && t.text.rfind("0x", 0) != 0 &&
-                t.text.rfind("0X", 0) != 0) {
+            if (t.number > 0x7FFFFFFF && t.text.rfind("0x", 0) != 0 && t.text.rfind("0X", 0) != 0) {
                 Error(t, "number out of range");
             }
             Emit(OpPushInt, int32_t(uint32_t(t.number)));
@@ -608,6 +623,8 @@ private:
 
 } // namespace
 
-CompiledScript CompileScript(std::string_view source) { return Compiler(source).Compile(); }
+CompiledScript CompileScript(std::string_view source) {
+    return Compiler(source).Compile();
+}
 
 } // namespace torivela::tools

@@ -40,7 +40,9 @@ std::string ShowText(std::string_view bytes) {
     return QuoteTraceText(bytes);
 }
 
-bool IsJump(uint16_t opcode) { return opcode == OpJmp || opcode == OpJz || opcode == OpJnz; }
+bool IsJump(uint16_t opcode) {
+    return opcode == OpJmp || opcode == OpJz || opcode == OpJnz;
+}
 
 } // namespace
 
@@ -52,8 +54,8 @@ std::optional<std::string> Disassemble(std::span<const uint8_t> file) {
 
     std::string out = "; reserved " + std::to_string(program->Reserved()) + ", " +
                       std::to_string(program->VariableCount()) + " variables, " +
-                      std::to_string(program->EntryCount()) + " entries, " +
-                      std::to_string(size) + " bytes of code\n";
+                      std::to_string(program->EntryCount()) + " entries, " + std::to_string(size) +
+                      " bytes of code\n";
     std::multimap<uint32_t, size_t> entriesAt;
     for (size_t e = 0; e < program->entries.size(); ++e) {
         const uint32_t offset = program->entries[e];
@@ -101,7 +103,8 @@ std::optional<std::string> Disassemble(std::span<const uint8_t> file) {
                 out += line + "(name cut off)\n";
                 break;
             }
-            const uint32_t count = std::min<uint32_t>(u32(pc + 2), size - pc - ScriptInstructionSize);
+            const uint32_t count =
+                std::min<uint32_t>(u32(pc + 2), size - pc - ScriptInstructionSize);
             pc += ScriptInstructionSize;
             line += ShowText({reinterpret_cast<const char*>(&code[pc]), count});
             pc += count;
@@ -110,7 +113,8 @@ std::optional<std::string> Disassemble(std::span<const uint8_t> file) {
         } else if (operand != 0) {
             line += std::to_string(int32_t(operand));
         }
-        while (!line.empty() && line.back() == ' ') line.pop_back();
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
         out += line + "\n";
     }
     return out;

@@ -11,13 +11,17 @@ namespace torivela::tools {
 namespace {
 
 constexpr std::array<std::string_view, 19> symbols = {
-    "<<", ">>", "<=", ">=", "==", "!=", "&&", "||", "+=", "-=", "++", "--",
-    "+",  "-",  "*",  "/",  "%",  "<",  ">",
+    "<<", ">>", "<=", ">=", "==", "!=", "&&", "||", "+=", "-=",
+    "++", "--", "+",  "-",  "*",  "/",  "%",  "<",  ">",
 };
 constexpr std::string_view singleSymbols = "=!&|^(){}[],*:";
 
-bool IsIdentifierStart(char c) { return std::isalpha(uint8_t(c)) || c == '_'; }
-bool IsIdentifierChar(char c) { return std::isalnum(uint8_t(c)) || c == '_'; }
+bool IsIdentifierStart(char c) {
+    return std::isalpha(uint8_t(c)) || c == '_';
+}
+bool IsIdentifierChar(char c) {
+    return std::isalnum(uint8_t(c)) || c == '_';
+}
 
 class Lexer {
 public:
@@ -32,9 +36,11 @@ public:
             } else if (c == ' ' || c == '\t' || c == '\r') {
                 Next();
             } else if (c == '#' || source.substr(pos, 2) == "//") {
-                while (pos < source.size() && source[pos] != '\n') Next();
+                while (pos < source.size() && source[pos] != '\n')
+                    Next();
             } else if (c == '\\' && RestOfLineIsBlank(pos + 1)) {
-                while (source[pos] != '\n') Next();
+                while (source[pos] != '\n')
+                    Next();
                 Next(); // the line break is not a statement end
             } else if (c == '"') {
                 String();
@@ -43,7 +49,8 @@ public:
             } else if (IsIdentifierStart(c)) {
                 const SourceLocation where = Here();
                 const size_t start = pos;
-                while (pos < source.size() && IsIdentifierChar(source[pos])) Next();
+                while (pos < source.size() && IsIdentifierChar(source[pos]))
+                    Next();
                 Emit(TokenKind::Identifier, std::string(source.substr(start, pos - start)), where);
             } else {
                 Symbol();
@@ -123,7 +130,8 @@ private:
         if (digits == 0 || (pos < source.size() && IsIdentifierChar(source[pos]))) {
             throw CompileError(where, "malformed number");
         }
-        if (base == 10 && value > 0x7FFFFFFF + 1ll) throw CompileError(where, "number out of range");
+        if (base == 10 && value > 0x7FFFFFFF + 1ll)
+            throw CompileError(where, "number out of range");
         Emit(TokenKind::Number, std::string(source.substr(start, pos - start)), where, value);
     }
 
@@ -131,7 +139,8 @@ private:
         const SourceLocation where = Here();
         for (std::string_view s : symbols) {
             if (source.substr(pos, s.size()) == s) {
-                for (size_t i = 0; i < s.size(); ++i) Next();
+                for (size_t i = 0; i < s.size(); ++i)
+                    Next();
                 Emit(TokenKind::Symbol, std::string(s), where);
                 return;
             }
@@ -144,7 +153,8 @@ private:
         char32_t c = 0;
         const size_t length = DecodeUtf8(source, pos, c);
         if (length == 0) throw CompileError(where, "the source is not valid UTF-8");
-        throw CompileError(where, "unexpected character '" + std::string(source.substr(pos, length)) + "'");
+        throw CompileError(where, "unexpected character '" +
+                                      std::string(source.substr(pos, length)) + "'");
     }
 
     std::string_view source;
@@ -156,6 +166,8 @@ private:
 
 } // namespace
 
-std::vector<Token> Tokenize(std::string_view source) { return Lexer(source).Run(); }
+std::vector<Token> Tokenize(std::string_view source) {
+    return Lexer(source).Run();
+}
 
 } // namespace torivela::tools

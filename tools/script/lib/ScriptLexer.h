@@ -15,8 +15,8 @@ namespace torivela::tools {
 enum class TokenKind {
     Identifier,
     Number,
-    String,     // text holds the raw characters between the quotes
-    Symbol,     // operators and punctuation
+    String, // text holds the raw characters between the quotes
+    Symbol, // operators and punctuation
     EndOfLine,
     EndOfFile,
 };
