@@ -90,6 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         StatementCase{"var i\nwhile 1 {\n i++\n if i == 2 {\n  continue\n }\n if i > 3 {\n  "
                       "break\n }\n stage i\n}\nend",
                       {"cmd 0 1", "cmd 0 3"}},
+        StatementCase{"var i\nwhile i < 5 { i++ }\nif i == 5 { stage i } else { stage 0 }",
+                      {"cmd 0 5"}},
         StatementCase{"goto skip\nstage 1\n*skip\nstage 2", {"cmd 0 2"}},
         StatementCase{"*top\ncall sub\nstage 2\nend\n*sub\nstage 1\nreturn",
                       {"cmd 0 1", "cmd 0 2"}},
@@ -185,6 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"if 1 {\nstage 1", "1:6: '{' without '}'"},
         ErrorCase{"}", "1:1: '}' without an open block"},
         ErrorCase{"if 1 stage 1", "1:6: expected '{' but found 'stage'"},
+        ErrorCase{"if 1 { end end }", "1:12: expected end of line but found 'end'"},
         ErrorCase{"break", "1:1: 'break' outside a loop"},
         ErrorCase{"var a\na *= 2", "2:3: expected '=', '+=', '-=', '++' or '--' but found '*'"},
         ErrorCase{"command 70000", "1:9: a command code is a number from 0 to 64511"},

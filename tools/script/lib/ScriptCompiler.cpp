@@ -95,7 +95,13 @@ private:
         }
         Take();
     }
+    // A statement ends at the end of its line, or before the '}' of a block
+    // written on one line.
+    bool AtStatementEnd() const {
+        return Peek().kind == TokenKind::EndOfLine || (blockDepth > 0 && Peek().IsSymbol("}"));
+    }
     void ExpectEndOfLine() {
+        if (blockDepth > 0 && Peek().IsSymbol("}")) return;
         if (Peek().kind != TokenKind::EndOfLine) {
             Error(Peek(), "expected end of line but found " + Describe(Peek()));
         }
@@ -284,15 +290,16 @@ private:
         ExpectEndOfLine();
     }
 
-    // A block in braces: '{' at the end of the line, statements, '}'.
+    // A block in braces, over several lines or on one.
     void Block() {
         const Token& open = Peek();
         ExpectSymbol("{");
-        ExpectEndOfLine();
+        ++blockDepth;
         while (!Peek().IsSymbol("}")) {
             if (Peek().kind == TokenKind::EndOfFile) Error(open, "'{' without '}'");
             Statement();
         }
+        --blockDepth;
         Take();
     }
 
@@ -443,7 +450,7 @@ private:
             if (given > 0) {
                 if (!Peek().IsSymbol(",")) ArgumentCountError(keyword, command, wanted);
                 Take();
-            } else if (Peek().kind == TokenKind::EndOfLine) {
+            } else if (AtStatementEnd()) {
                 ArgumentCountError(keyword, command, wanted);
             }
             ++given;
@@ -452,7 +459,7 @@ private:
             else
                 NumberArgument(command, slot);
         }
-        if (Peek().kind != TokenKind::EndOfLine) ArgumentCountError(keyword, command, wanted);
+        if (!AtStatementEnd()) ArgumentCountError(keyword, command, wanted);
         EmitCommand(command.code, int32_t(command.arguments.size()));
         ExpectEndOfLine();
     }
@@ -618,6 +625,7 @@ private:
     std::map<std::string, Label> labels;
     std::vector<std::pair<size_t, Token>> gotos;
     std::vector<Loop> loops;
+    int blockDepth = 0;
     CompiledScript result;
 };
 
