@@ -3,7 +3,9 @@
 
 namespace torivela {
 
-PtrListCore::~PtrListCore() { Clear(); }
+PtrListCore::~PtrListCore() {
+    Clear();
+}
 
 void* PtrListCore::First() {
     cursor = head;
@@ -97,7 +99,8 @@ void* PtrListCore::At(int32_t index) {
         return nullptr;
     }
     cursor = head;
-    for (int32_t i = 0; i < index; ++i) cursor = cursor->next;
+    for (int32_t i = 0; i < index; ++i)
+        cursor = cursor->next;
     return cursor->item;
 }
 

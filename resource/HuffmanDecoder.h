@@ -24,7 +24,7 @@ private:
 
     int ReadBit();
     uint32_t ReadBits(int n);
-    uint16_t ReadTree(int depth);
+    uint16_t ReadTree();
 
     const uint8_t* input;
     uint32_t inputSize;

@@ -43,10 +43,6 @@ public:
     uint32_t CodeSize() const { return codeSize; }
 
 protected:
-    // Runs the LZSS decoder, taking stream bytes from `next` (which returns
-    // false when the stream has ended) and writing into the output block.
-    template <typename NextByte> void DecodeStream(NextByte next);
-
     uint32_t codeSize = 0;
     std::array<uint8_t, LzssWindowSize + LzssMaxMatch - 1> window{};
     int32_t matchPosition = 0;
@@ -64,7 +60,6 @@ protected:
 private:
     void InsertNode(int r);
     void DeleteNode(int p);
-    void PutByte(uint8_t c);
 };
 
 class LzssHuffmanCodec : public LzssCodec {
@@ -85,7 +80,7 @@ private:
 };
 
 // Plain-call forms. Decoders always return exactly `decodedLength` bytes; bytes
-// the stream does not produce are zero.
+// the stream does not produce are zero, bytes beyond `decodedLength` are dropped.
 std::vector<uint8_t> LzssDecode(std::span<const uint8_t> stream, uint32_t decodedLength);
 std::vector<uint8_t> LzssEncode(std::span<const uint8_t> data);
 std::vector<uint8_t> LzssHuffmanDecode(std::span<const uint8_t> stream, uint32_t symbolCount,

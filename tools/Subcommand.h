@@ -11,8 +11,8 @@ namespace torivela::tools {
 using Args = std::vector<std::string>;
 
 struct Subcommand {
-    std::string_view name;    // first word after `tvtool`
-    std::string_view summary; // one line for `tvtool --help`
+    std::string_view name;        // first word after `tvtool`
+    std::string_view summary;     // one line for `tvtool --help`
     int (*run)(const Args& args); // args after the subcommand name; returns the exit status
 };
 

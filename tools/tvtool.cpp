@@ -14,7 +14,9 @@ std::vector<Subcommand>& Registry() {
 }
 } // namespace
 
-const std::vector<Subcommand>& Subcommands() { return Registry(); }
+const std::vector<Subcommand>& Subcommands() {
+    return Registry();
+}
 
 namespace {
 

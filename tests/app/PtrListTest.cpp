@@ -16,16 +16,19 @@ class PtrListTest : public ::testing::Test {
 protected:
     std::vector<int> Values() {
         std::vector<int> values;
-        for (Item* i = list.First(); i; i = list.Next()) values.push_back(i->value);
+        for (Item* i = list.First(); i; i = list.Next())
+            values.push_back(i->value);
         return values;
     }
     std::vector<int> ValuesBackward() {
         std::vector<int> values;
-        for (Item* i = list.Last(); i; i = list.Prev()) values.push_back(i->value);
+        for (Item* i = list.Last(); i; i = list.Prev())
+            values.push_back(i->value);
         return values;
     }
     void Fill(int n) {
-        for (int i = 0; i < n; ++i) list.PushBack(&items[i]);
+        for (int i = 0; i < n; ++i)
+            list.PushBack(&items[i]);
     }
 
     Item items[6] = {{0}, {1}, {2}, {3}, {4}, {5}};
@@ -121,7 +124,8 @@ TEST_F(PtrListTest, VisitAndRemoveSomeVisitsEachOnce) {
 TEST_F(PtrListTest, DrainEmptiesTheList) {
     Fill(5);
     int visited = 0;
-    for (Item* item = list.First(); item; item = list.RemoveAtCursor()) ++visited;
+    for (Item* item = list.First(); item; item = list.RemoveAtCursor())
+        ++visited;
     // Draining from the head visits all five: the last removal returns null.
     EXPECT_EQ(visited, 5);
     EXPECT_EQ(list.Count(), 0);
@@ -152,7 +156,7 @@ TEST_F(PtrListTest, InsertBeforeCursorAtHeadAndWithoutCursor) {
     list.InsertBeforeCursor(&items[1]); // empty list: appends
     list.First();
     list.InsertBeforeCursor(&items[0]); // before the head: new head, cursor unchanged
-    EXPECT_EQ(list.Next(), nullptr);     // cursor still on item 1, the tail
+    EXPECT_EQ(list.Next(), nullptr);    // cursor still on item 1, the tail
     list.InsertBeforeCursor(&items[2]); // no cursor: appends
     EXPECT_EQ(Values(), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(list.Count(), 3);

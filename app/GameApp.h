@@ -1,0 +1,57 @@
+// The application: the main window whose idle handler is the frame pump. It
+// seeds the game, loads the high score, switches scenes at the end of frames
+// and shuts everything down in a fixed order.
+#pragma once
+
+#include "app/FramePump.h"
+#include "app/InputLatch.h"
+#include "app/MainWindow.h"
+#include "app/Options.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace torivela {
+
+class Scene;
+
+class GameApp : public MainWindow {
+public:
+    GameApp(const Options& options, PlatformWindow& platform);
+    ~GameApp() override;
+
+    void OnCreate() override;
+    void OnIdle() override;
+    void OnExit() override;
+
+    void SceneFrame(Scene* scene);
+    void PresentFrame();
+    void SwitchScene(int32_t n);
+
+    const Options& GetOptions() const { return options; }
+    PlatformWindow& GetPlatform() { return platform; }
+    InputLatch& Latch() { return latch; }
+    Scene* CurrentSceneObject() { return scene.get(); }
+
+    int64_t LogicFrames() const { return logicFrames; }
+    int64_t DrawnFrames() const { return drawnFrames; }
+    uint32_t Seed() const { return seed; }
+
+    // Called once per frame after the input is latched (the autoplay bot).
+    std::function<void()> beforeFrame;
+
+    static GameApp* Current();
+
+private:
+    Options options;
+    PlatformWindow& platform;
+    InputLatch latch;
+    FramePump pump;
+    std::unique_ptr<Scene> scene;
+    int64_t logicFrames = 0;
+    int64_t drawnFrames = 0;
+    uint32_t seed = 0;
+};
+
+} // namespace torivela

@@ -1,0 +1,26 @@
+// The process-wide service instances and their shutdown order.
+#include "app/GameServices.h"
+
+#include "display/Display.h"
+#include "game/ObjectManager.h"
+#include "input/InputSystem.h"
+#include "resource/PackArchive.h"
+
+namespace torivela {
+
+GameServices services;
+
+GameServices::GameServices() = default;
+GameServices::~GameServices() {
+    Release();
+}
+
+void GameServices::Release() {
+    objects.reset();
+    input.reset();
+    display.reset();
+    for (auto& pack : packs)
+        pack.reset();
+}
+
+} // namespace torivela

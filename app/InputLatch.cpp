@@ -1,0 +1,81 @@
+// Latching, recording and replaying per-frame input. A recording is text, one
+// line per logic frame:
+//   <ms> <mouseX> <mouseY> <mouseButtons> <stickX> <stickY> <stickButtons> <keys>
+// mouseButtons has bit 0 left, 1 right, 2 middle; keys lists the scan codes
+// held, in hexadecimal, separated by commas, or "-" for none.
+#include "app/InputLatch.h"
+
+#include <sstream>
+
+namespace torivela {
+
+InputLatch::InputLatch(InputBackend* live, Clock& clock) : live(live), clock(clock) {
+    state.joystickPresent = false;
+}
+
+std::optional<std::string> InputLatch::StartRecording(const std::string& path) {
+    record.open(path, std::ios::trunc);
+    if (!record) return "cannot write " + path;
+    return std::nullopt;
+}
+
+std::optional<std::string> InputLatch::StartReplay(const std::string& path) {
+    replay.open(path);
+    if (!replay) return "cannot read " + path;
+    return std::nullopt;
+}
+
+void InputLatch::LatchFrame() {
+    if (replay.is_open()) {
+        std::string line;
+        state.keys.fill(0);
+        state.mouse.buttons = {false, false, false};
+        state.joystick = {};
+        state.joystickPresent = false;
+        if (!std::getline(replay, line)) return; // past the end: nothing held
+        std::istringstream in(line);
+        uint32_t ms = 0, buttons = 0;
+        std::string keys;
+        in >> ms >> state.mouse.x >> state.mouse.y >> buttons >> state.joystick.x >>
+            state.joystick.y >> state.joystick.buttons >> keys;
+        frameClock.now = ms;
+        for (int b = 0; b < 3; ++b)
+            state.mouse.buttons[b] = (buttons >> b) & 1;
+        state.joystickPresent = state.joystick.x || state.joystick.y || state.joystick.buttons;
+        if (keys != "-") {
+            std::istringstream list(keys);
+            std::string code;
+            while (std::getline(list, code, ',')) {
+                unsigned long k = std::strtoul(code.c_str(), nullptr, 16);
+                if (k < 256) state.keys[k] = 0x80;
+            }
+        }
+        return;
+    }
+    frameClock.now = clock.Milliseconds();
+    if (!live) return;
+    if (!live->HasKeyboard() || !live->ReadKeyboard(state.keys)) state.keys.fill(0);
+    MouseReading mouse;
+    if (live->HasMouse() && live->ReadMouse(mouse)) state.mouse = mouse;
+    state.joystickPresent = live->HasJoystick() && live->ReadJoystick(state.joystick);
+    if (!state.joystickPresent) state.joystick = {};
+}
+
+void InputLatch::RecordFrame() {
+    if (!record.is_open()) return;
+    uint32_t buttons = 0;
+    for (int b = 0; b < 3; ++b)
+        buttons |= static_cast<uint32_t>(state.mouse.buttons[b]) << b;
+    record << frameClock.now << ' ' << state.mouse.x << ' ' << state.mouse.y << ' ' << buttons
+           << ' ' << state.joystick.x << ' ' << state.joystick.y << ' ' << state.joystick.buttons
+           << ' ';
+    bool any = false;
+    for (int k = 0; k < 256; ++k) {
+        if (!(state.keys[k] & 0x80)) continue;
+        record << (any ? "," : "") << std::hex << k << std::dec;
+        any = true;
+    }
+    record << (any ? "" : "-") << '\n';
+}
+
+} // namespace torivela

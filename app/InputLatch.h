@@ -1,0 +1,53 @@
+// Input taken once per frame: the live devices (or a replay file) are copied
+// into one frame state that the input system reads all frame long, so every
+// read in a frame agrees and a recording can replay the game bit-exactly. The
+// autoplay bot writes into the same state.
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/InputBackend.h"
+#include "platform/headless/HeadlessInput.h"
+
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace torivela {
+
+class InputLatch {
+public:
+    // `live` may be null (no devices: a headless run).
+    InputLatch(InputBackend* live, Clock& clock);
+
+    std::optional<std::string> StartRecording(const std::string& path);
+    std::optional<std::string> StartReplay(const std::string& path);
+
+    // Takes this frame's input: from the devices, or the next replayed frame.
+    void LatchFrame();
+    // Writes this frame's input to the recording, if one is open (after any
+    // bot has set its input).
+    void RecordFrame();
+
+    // The frame state the input system reads.
+    HeadlessInput& State() { return state; }
+    // A clock that reads the time latched with the frame's input.
+    Clock& FrameClock() { return frameClock; }
+    bool Replaying() const { return replay.is_open(); }
+
+private:
+    class LatchedClock : public Clock {
+    public:
+        uint32_t Milliseconds() override { return now; }
+        void Sleep(uint32_t) override {}
+        uint32_t now = 0;
+    };
+
+    InputBackend* live;
+    Clock& clock;
+    HeadlessInput state;
+    LatchedClock frameClock;
+    std::ofstream record;
+    std::ifstream replay;
+};
+
+} // namespace torivela

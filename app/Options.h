@@ -1,0 +1,41 @@
+// The game's optional command-line flags. None of them changes the default
+// behaviour: with no flags the game runs full screen on the packs in the
+// working directory.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace torivela {
+
+struct Options {
+    bool window = false;
+    bool fullScreen = false;
+    int32_t scale = 1;
+    bool integerScale = false;
+    std::string dataDir;
+    bool mute = false;
+    bool headless = false;
+    std::optional<int64_t> frames;
+    std::optional<uint32_t> seed;
+    std::string recordPath;
+    std::string replayPath;
+    std::string dumpStatePath;
+    bool debug = false;
+    bool autoplay = false;
+    int32_t menuItem = 0;
+    bool help = false;
+    bool version = false;
+};
+
+struct ParsedOptions {
+    Options options;
+    std::string error; // empty on success
+};
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args);
+std::string OptionsHelp();
+
+} // namespace torivela

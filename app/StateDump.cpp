@@ -1,0 +1,43 @@
+// Writing the state dump.
+#include "app/StateDump.h"
+
+#include "app/GameApp.h"
+#include "app/GameServices.h"
+#include "app/HighScore.h"
+#include "app/Random.h"
+#include "battle/BattleState.h"
+#include "game/ObjectManager.h"
+#include "game/Scene.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace torivela {
+
+std::string StateJson(const GameApp& app) {
+    std::ostringstream out;
+    out << "{\n";
+    out << "  \"frame\": " << app.LogicFrames() << ",\n";
+    out << "  \"drawnFrames\": " << app.DrawnFrames() << ",\n";
+    out << "  \"logicOnlyFrames\": " << app.LogicFrames() - app.DrawnFrames() << ",\n";
+    out << "  \"seed\": " << app.Seed() << ",\n";
+    out << "  \"randomState\": " << RandomState() << ",\n";
+    out << "  \"scene\": " << currentScene << ",\n";
+    out << "  \"score\": " << battle.score << ",\n";
+    out << "  \"highScore\": " << HighScore << ",\n";
+    out << "  \"objectsPerLayer\": [";
+    for (int n = 0; n < LayerCount; ++n) {
+        out << (n ? ", " : "") << (services.objects ? services.objects->LayerCount(n) : 0);
+    }
+    out << "]\n";
+    out << "}\n";
+    return out.str();
+}
+
+bool WriteStateDump(const GameApp& app, const std::string& path) {
+    std::ofstream file(path, std::ios::trunc);
+    file << StateJson(app);
+    return static_cast<bool>(file);
+}
+
+} // namespace torivela

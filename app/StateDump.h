@@ -1,0 +1,13 @@
+// The game state as JSON, written at exit by --dump-state.
+#pragma once
+
+#include <string>
+
+namespace torivela {
+
+class GameApp;
+
+std::string StateJson(const GameApp& app);
+bool WriteStateDump(const GameApp& app, const std::string& path);
+
+} // namespace torivela

@@ -1,0 +1,235 @@
+// One function object per blend rule. Pixel(s, d, i) gives the new destination
+// pixel for source s over destination d at walk index i of the current row;
+// rules with HasVector also give the same result for eight pixels at once.
+// Keyed rules skip source pixels of value 0 (the colour-key test).
+#pragma once
+
+#include "blit/DitherTable.h"
+#include "blit/PixelOps.h"
+#include "blit/VectorOps.h"
+
+#include <array>
+#include <cstdint>
+
+namespace torivela::rules {
+
+// Defaults for rules that look at neither the row nor the walk index.
+struct RuleBase {
+    static constexpr bool HasVector = false;
+    static constexpr bool IsPlainCopy = false;
+    void BeginRow(int32_t /*row*/) {}
+    bool VectorOk() const { return true; }
+};
+
+struct PlainCopy : RuleBase {
+    static constexpr bool HasVector = true;
+    static constexpr bool IsPlainCopy = true;
+    uint16_t Pixel(uint16_t s, uint16_t, int32_t) const { return s; }
+#ifdef TORIVELA_BLIT_SSE2
+    simd::Vec Vector(simd::Vec s, simd::Vec) const {
+        return s;
+    }
+#endif
+};
+
+struct KeyedCopy : RuleBase {
+    static constexpr bool HasVector = true;
+    uint16_t Pixel(uint16_t s, uint16_t d, int32_t) const { return s ? s : d; }
+#ifdef TORIVELA_BLIT_SSE2
+    // Where s is 0 the mask keeps d; elsewhere s is or-ed onto nothing.
+    simd::Vec Vector(simd::Vec s, simd::Vec d) const {
+        return _mm_or_si128(_mm_and_si128(simd::IsZero(s), d), s);
+    }
+#endif
+};
+
+struct Silhouette : RuleBase {
+    static constexpr bool HasVector = true;
+    uint16_t colour;
+    explicit Silhouette(uint32_t colour) : colour(Low16(colour)) {}
+    uint16_t Pixel(uint16_t s, uint16_t d, int32_t) const { return s ? colour : d; }
+#ifdef TORIVELA_BLIT_SSE2
+    simd::Vec Vector(simd::Vec s, simd::Vec d) const {
+        return simd::Select(simd::IsZero(s), d, simd::Splat(colour));
+    }
+#endif
+};
+
+// Copy where the destination coordinate sum (x + y) is odd.
+struct Checker : RuleBase {
+    int32_t origin; // dx + dy
+    int32_t rowParity = 0;
+    explicit Checker(int32_t origin) : origin(origin) {}
+    void BeginRow(int32_t row) { rowParity = (origin + row) & 1; }
+    uint16_t Pixel(uint16_t s, uint16_t d, int32_t i) const {
+        return (s && ((rowParity + i) & 1)) ? s : d;
+    }
+};
+
+// The colour where a coordinate sum is even, the source where it is odd. The
+// sum is that of the unmirrored source position (sx + i, sy + row) when drawn
+// at the same size, and the destination column alone when stretched.
+struct CheckerSilhouette : RuleBase {
+    uint16_t colour;
+    int32_t origin;
+    bool followsRow;
+    int32_t rowParity = 0;
+    CheckerSilhouette(uint32_t colour, int32_t origin, bool followsRow)
+        : colour(Low16(colour)), origin(origin), followsRow(followsRow) {}
+    void BeginRow(int32_t row) { rowParity = (origin + (followsRow ? row : 0)) & 1; }
+    uint16_t Pixel(uint16_t s, uint16_t d, int32_t i) const {
+        if (!s) return d;
+        return ((rowParity + i) & 1) ? s : colour;
+    }
+};
+
+// Ordered dither of stretched Checker: one 4 x 4 pattern per level.
+struct Dither : RuleBase {
+    const DitherPattern& pattern;
+    int32_t dx, dy;
+    const std::array<uint8_t, 4>* row = nullptr;
+    Dither(const DitherPattern& pattern, int32_t dx, int32_t dy)
+        : pattern(pattern), dx(dx), dy(dy) {}
+    void BeginRow(int32_t j) { row = &pattern[(dy + j) & 3]; }
+    uint16_t Pixel(uint16_t s, uint16_t d, int32_t i) const {
+        return (s && (*row)[(dx + i) & 3]) ? s : d;
+    }
+};
+
+// The destination averaged with a colour where the source is not 0.
+struct Tint : RuleBase {
+    Rgb colour;
+    const PixelFormat& format;
+    Tint(uint32_t colour, const PixelFormat& format)
+        : colour(format.UnpackRgb(colour & 0xFFFF)), format(format) {}
+    uint16_t Pixel(uint16_t s, uint16_t d, int32_t) const {
+        if (!s) return d;
+        Rgb c = format.UnpackRgb(d);
+        return format.PackRgb((c.red + colour.red) >> 1, (c.green + colour.green) >> 1,
+                              (c.blue + colour.blue) >> 1);
+    }
+};
+
+// A dark grey of the source's brightness where the source is not 0.
+struct Grey : RuleBase {
+    const PixelFormat& format;
+    explicit Grey(const PixelFormat& format) : format(format) {}
+    uint16_t Pixel(uint16_t s, uint16_t d, int32_t) const {
+        if (!s) return d;
+        Rgb c = format.UnpackRgb(s);
+        int32_t v = ((c.red + c.green + c.blue) / 3) >> 3;
+        return format.PackRgb(v, v, v);
+    }
+};
+
+// Common base of the arithmetic rules: the masks, and the key test.
+template <bool Keyed> struct Arithmetic : RuleBase {
+    static constexpr bool HasVector = true;
+    BlendMasks masks;
+#ifdef TORIVELA_BLIT_SSE2
+    simd::VectorMasks vmasks;
+    explicit Arithmetic(const BlendMasks& m) : masks(m), vmasks(m) {}
+    // Keyed rules keep d where s is 0.
+    simd::Vec Keep(simd::Vec s, simd::Vec d, simd::Vec result) const {
+        if constexpr (Keyed) return simd::Select(simd::IsZero(s), d, result);
+        return result;
+    }
+#else
+    explicit Arithmetic(const BlendMasks& m) : masks(m) {}
+#endif
+    static bool Skips(uint16_t s) {
+        return Keyed && s == 0;
+    }
+};
+
+template <bool Keyed> struct Alpha : Arithmetic<Keyed> {
+    int32_t w;
+    bool skipEqual; // AlphaChanged: leave pixels whose source equals them
+#ifdef TORIVELA_BLIT_SSE2
+    simd::VectorWeight sourceWeight, destWeight;
+    Alpha(const BlendMasks& m, int32_t alpha, bool skipEqual)
+        : Arithmetic<Keyed>(m), w(alpha >> 3), skipEqual(skipEqual), sourceWeight(w),
+          destWeight(32 - w) {}
+    bool VectorOk() const {
+        return simd::VectorWeight::Fits(w) && simd::VectorWeight::Fits(32 - w);
+    }
+    simd::Vec Vector(simd::Vec s, simd::Vec d) const {
+        const auto& m = this->vmasks;
+        simd::Vec r = _mm_add_epi16(simd::Scale(s, sourceWeight, m), simd::Scale(d, destWeight, m));
+        if (skipEqual) r = simd::Select(_mm_cmpeq_epi16(s, d), d, r);
+        return this->Keep(s, d, r);
+    }
+#else
+    Alpha(const BlendMasks& m, int32_t alpha, bool skipEqual)
+        : Arithmetic<Keyed>(m), w(alpha >> 3), skipEqual(skipEqual) {}
+#endif
+    uint16_t Pixel(uint16_t s, uint16_t d, int32_t) const {
+        if (this->Skips(s) || (skipEqual && s == d)) return d;
+        return Low16(Scale(s, w, this->masks) + Scale(d, 32 - w, this->masks));
+    }
+};
+
+template <bool Keyed> struct Half : Arithmetic<Keyed> {
+    using Arithmetic<Keyed>::Arithmetic;
+    uint16_t Pixel(uint16_t s, uint16_t d, int32_t) const {
+        return this->Skips(s) ? d : Low16(HalfMix(s, d, this->masks));
+    }
+#ifdef TORIVELA_BLIT_SSE2
+    simd::Vec Vector(simd::Vec s, simd::Vec d) const {
+        return this->Keep(s, d, simd::HalfMix(s, d, this->vmasks));
+    }
+#endif
+};
+
+// Add (10) and Subtract (11): the source, weighted unless at full strength,
+// added to or taken from the destination with saturation.
+template <bool Keyed, bool Subtract> struct AddSubtract : Arithmetic<Keyed> {
+    bool full;
+    int32_t w;
+#ifdef TORIVELA_BLIT_SSE2
+    simd::VectorWeight weight;
+    AddSubtract(const BlendMasks& m, int32_t alpha)
+        : Arithmetic<Keyed>(m), full(alpha == 256), w(alpha >> 3), weight(w) {}
+    bool VectorOk() const {
+        return full || simd::VectorWeight::Fits(w);
+    }
+    simd::Vec Vector(simd::Vec s, simd::Vec d) const {
+        const auto& m = this->vmasks;
+        simd::Vec operand = full ? s : simd::Scale(s, weight, m);
+        simd::Vec r = Subtract ? simd::SatSub(d, operand, m) : simd::SatAdd(d, operand, m);
+        return this->Keep(s, d, r);
+    }
+#else
+    AddSubtract(const BlendMasks& m, int32_t alpha)
+        : Arithmetic<Keyed>(m), full(alpha == 256), w(alpha >> 3) {}
+#endif
+    uint16_t Pixel(uint16_t s, uint16_t d, int32_t) const {
+        if (this->Skips(s)) return d;
+        uint32_t operand = full ? s : Scale(s, w, this->masks);
+        return Low16(Subtract ? SatSub(d, operand, this->masks) : SatAdd(d, operand, this->masks));
+    }
+};
+
+// The colour-operand copies: the source with a constant colour added or
+// subtracted, saturating; the destination's old value does not matter.
+template <bool Keyed, bool Subtract> struct ColourOperand : Arithmetic<Keyed> {
+    uint32_t colour;
+#ifdef TORIVELA_BLIT_SSE2
+    simd::Vec colourVec;
+    ColourOperand(const BlendMasks& m, uint32_t colour)
+        : Arithmetic<Keyed>(m), colour(colour), colourVec(simd::Splat(colour)) {}
+    simd::Vec Vector(simd::Vec s, simd::Vec d) const {
+        const auto& m = this->vmasks;
+        simd::Vec r = Subtract ? simd::SatSub(s, colourVec, m) : simd::SatAdd(s, colourVec, m);
+        return this->Keep(s, d, r);
+    }
+#else
+    ColourOperand(const BlendMasks& m, uint32_t colour) : Arithmetic<Keyed>(m), colour(colour) {}
+#endif
+    uint16_t Pixel(uint16_t s, uint16_t d, int32_t) const {
+        if (this->Skips(s)) return d;
+        return Low16(Subtract ? SatSub(s, colour, this->masks) : SatAdd(s, colour, this->masks));
+    }
+};
+
+} // namespace torivela::rules

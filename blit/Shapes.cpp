@@ -1,0 +1,76 @@
+// Filled rectangles and rectangle outlines.
+#include "blit/ShapeRules.h"
+#include "display/Surface.h"
+
+#include <algorithm>
+
+namespace torivela {
+
+void Surface::FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour,
+                       int32_t mode, int32_t alpha) {
+    if (x1 > fullRect.right || y1 > fullRect.bottom || x2 < fullRect.left || y2 < fullRect.top) {
+        return;
+    }
+    x1 = std::max(x1, fullRect.left);
+    y1 = std::max(y1, fullRect.top);
+    x2 = std::min(x2, fullRect.right);
+    y2 = std::min(y2, fullRect.bottom);
+    const int32_t w = x2 - x1;
+    colour &= 0xFFFF;
+    if (mode == BlendMode::Add) colour = WeightedColour(colour, alpha);
+    Lock(0);
+    WithShapeRule(mode, alpha, [&](auto rule) {
+        for (int32_t y = y1; y < y2; ++y) {
+            uint16_t* row = Row(y) + x1;
+            if constexpr (decltype(rule)::IsSolid) {
+                if (w > 0) std::fill_n(row, w, static_cast<uint16_t>(colour));
+            } else {
+                for (int32_t i = 0; i < w; ++i)
+                    row[i] = rule(row[i], colour);
+            }
+        }
+    });
+    Unlock(false);
+}
+
+void Surface::FillRect(const Rect& rect, uint32_t colour, int32_t mode, int32_t alpha) {
+    FillRect(rect.left, rect.top, rect.right, rect.bottom, colour, mode, alpha);
+}
+
+void Surface::RectOutline(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour,
+                          int32_t mode, int32_t alpha) {
+    int32_t ex = x2 - 1, ey = y2 - 1;
+    if (x1 > innerRect.right || y1 > innerRect.bottom || ex < innerRect.left ||
+        ey < innerRect.top) {
+        return;
+    }
+    bool left = true, top = true, right = true, bottom = true;
+    if (x1 < fullRect.left) x1 = fullRect.left, left = false;
+    if (y1 < fullRect.top) y1 = fullRect.top, top = false;
+    if (ex > innerRect.right) ex = innerRect.right, right = false;
+    if (ey > innerRect.bottom) ey = innerRect.bottom, bottom = false;
+    colour &= 0xFFFF;
+    if (mode == BlendMode::Add) colour = WeightedColour(colour, alpha);
+    Lock(0);
+    WithShapeRule(mode, alpha, [&](auto rule) {
+        auto across = [&](int32_t y) {
+            for (int32_t x = x1; x <= ex; ++x)
+                rows[y][x] = rule(rows[y][x], colour);
+        };
+        auto down = [&](int32_t x) {
+            for (int32_t y = y1; y < ey; ++y)
+                rows[y][x] = rule(rows[y][x], colour);
+        };
+        if (top) across(y1);
+        if (bottom) across(ey);
+        if (left) down(x1);
+        if (right) down(ex);
+    });
+    Unlock(false);
+}
+
+void Surface::RectOutline(const Rect& rect, uint32_t colour, int32_t mode, int32_t alpha) {
+    RectOutline(rect.left, rect.top, rect.right, rect.bottom, colour, mode, alpha);
+}
+
+} // namespace torivela

@@ -1,0 +1,70 @@
+// The row loops every blend runs through: one span of a row with a rule
+// (vector groups, then the rest pixel by pixel), and the clipped rectangle
+// walk of same-size draws, plain or mirrored.
+#pragma once
+
+#include "blit/BlendRules.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace torivela {
+
+template <class Rule>
+inline void BlendSpan(uint16_t* d, const uint16_t* s, int32_t n, const Rule& rule) {
+    if constexpr (Rule::IsPlainCopy) {
+        std::memmove(d, s, static_cast<size_t>(n) * sizeof(uint16_t));
+        return;
+    }
+    int32_t i = 0;
+#ifdef TORIVELA_BLIT_SSE2
+    if constexpr (Rule::HasVector) {
+        if (rule.VectorOk()) {
+            for (; i + 16 <= n; i += 16) {
+                simd::Vec s0 = simd::Load(s + i), s1 = simd::Load(s + i + 8);
+                simd::Vec d0 = simd::Load(d + i), d1 = simd::Load(d + i + 8);
+                simd::Store(d + i, rule.Vector(s0, d0));
+                simd::Store(d + i + 8, rule.Vector(s1, d1));
+            }
+            for (; i + 8 <= n; i += 8) {
+                simd::Store(d + i, rule.Vector(simd::Load(s + i), simd::Load(d + i)));
+            }
+        }
+    }
+#endif
+    for (; i < n; ++i)
+        d[i] = rule.Pixel(s[i], d[i], i);
+}
+
+// A same-size draw after clipping: destination (dx, dy), source (sx, sy),
+// w x h pixels; mirrored draws read each source row right to left.
+struct BlitJob {
+    const uint16_t* const* srcRows;
+    uint16_t* const* dstRows;
+    int32_t dx, dy, sx, sy, w, h;
+    bool mirror;
+};
+
+// Scratch row for reversed or gathered source pixels, reused across calls.
+inline std::vector<uint16_t>& ScratchRow(size_t n) {
+    thread_local std::vector<uint16_t> row;
+    if (row.size() < n) row.resize(n);
+    return row;
+}
+
+template <class Rule> void RunRows(const BlitJob& job, Rule rule) {
+    uint16_t* reversed = job.mirror ? ScratchRow(static_cast<size_t>(job.w)).data() : nullptr;
+    for (int32_t j = 0; j < job.h; ++j) {
+        const uint16_t* s = job.srcRows[job.sy + j] + job.sx;
+        if (job.mirror) {
+            for (int32_t i = 0; i < job.w; ++i)
+                reversed[i] = s[job.w - 1 - i];
+            s = reversed;
+        }
+        rule.BeginRow(j);
+        BlendSpan(job.dstRows[job.dy + j] + job.dx, s, job.w, rule);
+    }
+}
+
+} // namespace torivela

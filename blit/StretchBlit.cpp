@@ -1,0 +1,161 @@
+// Stretched drawing: clipping, the nearest-pixel column and row tables, and the
+// per-mode rules of stretched draws.
+#include "blit/BlendMode.h"
+#include "blit/BlitClip.h"
+#include "blit/DitherTable.h"
+#include "blit/SpanLoop.h"
+#include "display/Surface.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
+
+namespace torivela {
+
+namespace {
+
+// For each of n destination positions the source position it reads: the source
+// advances by size / n per destination step, carrying the remainder.
+std::vector<int32_t> NearestTable(int32_t start, int32_t size, int32_t n, bool reversed) {
+    std::vector<int32_t> table(static_cast<size_t>(n));
+    int32_t pos = start;
+    int64_t acc = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        table[i] = pos;
+        acc += size;
+        int64_t steps = acc / n;
+        acc -= steps * n;
+        pos += static_cast<int32_t>(reversed ? -steps : steps);
+    }
+    return table;
+}
+
+struct StretchJob {
+    const uint16_t* const* srcRows;
+    uint16_t* const* dstRows;
+    StretchRegion r;
+    std::vector<int32_t> columns, rows;
+    bool sameSurface;
+};
+
+// Gathers each source row through the column table into a scratch row (once
+// per distinct source row) and blends it as one span.
+template <class Rule> void RunStretched(const StretchJob& job, Rule rule) {
+    const int32_t dw = job.r.dw;
+    uint16_t* gathered = ScratchRow(static_cast<size_t>(dw)).data();
+    const int32_t* columns = job.columns.data();
+    int32_t gatheredRow = -1;
+    for (int32_t j = 0; j < job.r.dh; ++j) {
+        int32_t sourceRow = job.rows[j];
+        if (sourceRow != gatheredRow || job.sameSurface) {
+            const uint16_t* s = job.srcRows[sourceRow];
+            for (int32_t i = 0; i < dw; ++i)
+                gathered[i] = s[columns[i]];
+            gatheredRow = sourceRow;
+        }
+        rule.BeginRow(j);
+        BlendSpan(job.dstRows[job.r.dy + j] + job.r.dx, gathered, dw, rule);
+    }
+}
+
+struct StretchModeJob {
+    const StretchJob& job;
+    int32_t alpha;
+    bool key;
+    const PixelFormat& format;
+    BlendMasks masks;
+};
+
+template <template <bool> class Rule, class... Args>
+void RunKeyed(const StretchModeJob& m, Args... args) {
+    if (m.key) {
+        RunStretched(m.job, Rule<true>(m.masks, args...));
+    } else {
+        RunStretched(m.job, Rule<false>(m.masks, args...));
+    }
+}
+
+template <bool Keyed> using AddRule = rules::AddSubtract<Keyed, false>;
+template <bool Keyed> using SubtractRule = rules::AddSubtract<Keyed, true>;
+template <bool Keyed> using BrightenRule = rules::ColourOperand<Keyed, false>;
+template <bool Keyed> using DarkenRule = rules::ColourOperand<Keyed, true>;
+
+using Routine = void (*)(const StretchModeJob&);
+
+// Stretched draws have no zero or white shortcut for Darken and Brighten, dither
+// instead of Checker, take CheckerSilhouette's parity from the destination
+// column, and draw nothing for AlphaChanged.
+constexpr std::array<Routine, BlendMode::Count> Routines = {
+    /* 0 Copy */
+    [](const StretchModeJob& m) {
+        if (m.key) {
+            RunStretched(m.job, rules::KeyedCopy{});
+        } else {
+            RunStretched(m.job, rules::PlainCopy{});
+        }
+    },
+    /* 1 Silhouette */
+    [](const StretchModeJob& m) {
+        RunStretched(m.job, rules::Silhouette(static_cast<uint32_t>(m.alpha)));
+    },
+    /* 2 Darken */
+    [](const StretchModeJob& m) {
+        RunKeyed<DarkenRule>(m, uint32_t{GreyPixel(255 - std::min(m.alpha, 255))});
+    },
+    /* 3 Brighten */
+    [](const StretchModeJob& m) {
+        RunKeyed<BrightenRule>(m, uint32_t{GreyPixel(std::min(m.alpha, 255))});
+    },
+    /* 4 Alpha */ [](const StretchModeJob& m) { RunKeyed<rules::Alpha>(m, m.alpha, false); },
+    /* 5 AlphaChanged */ nullptr,
+    /* 6 Checker */
+    [](const StretchModeJob& m) {
+        RunStretched(m.job, rules::Dither(DitherPatternFor(m.alpha >> 4), m.job.r.dx, m.job.r.dy));
+    },
+    /* 7 Half */ [](const StretchModeJob& m) { RunKeyed<rules::Half>(m); },
+    /* 8 CheckerSilhouette */
+    [](const StretchModeJob& m) {
+        RunStretched(m.job,
+                     rules::CheckerSilhouette(static_cast<uint32_t>(m.alpha), m.job.r.dx, false));
+    },
+    /* 9 Tint */
+    [](const StretchModeJob& m) {
+        RunStretched(m.job, rules::Tint(static_cast<uint32_t>(m.alpha), m.format));
+    },
+    /* 10 Add */ [](const StretchModeJob& m) { RunKeyed<AddRule>(m, m.alpha); },
+    /* 11 Subtract */ [](const StretchModeJob& m) { RunKeyed<SubtractRule>(m, m.alpha); },
+    /* 12 */ nullptr,
+    /* 13 Grey */ [](const StretchModeJob& m) { RunStretched(m.job, rules::Grey(m.format)); },
+};
+
+} // namespace
+
+void Surface::DrawStretched(Surface& dest, const Rect& destRect, const Rect& sourceRect,
+                            int32_t mode, int32_t alpha) {
+    Rect normalised = destRect;
+    bool mirror = false;
+    if (normalised.right < normalised.left) {
+        std::swap(normalised.left, normalised.right);
+        mirror = true;
+    }
+    mode = EffectiveMode(mode, alpha);
+    auto region = ClipStretch(dest.FullRect(), FullRect(), normalised, sourceRect);
+    if (!region) return;
+    const StretchRegion& r = *region;
+    StretchJob job{Rows(),
+                   dest.Rows(),
+                   r,
+                   NearestTable(mirror ? r.sx + r.sw - 1 : r.sx, r.sw, r.dw, mirror),
+                   NearestTable(r.sy, r.sh, r.dh, false),
+                   this == &dest};
+    const PixelFormat& format = CurrentPixelFormat();
+    StretchModeJob modeJob{job, alpha, ColourKeyFlag(), format, BlendMasks::Of(format)};
+    Lock(0);
+    dest.Lock(0);
+    if (mode >= 0 && mode < BlendMode::Count && Routines[mode]) Routines[mode](modeJob);
+    dest.Unlock(false);
+    Unlock(false);
+}
+
+} // namespace torivela

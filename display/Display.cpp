@@ -1,0 +1,49 @@
+// The display back buffer and its presentation.
+#include "display/Display.h"
+
+#include "platform/VideoPresenter.h"
+
+namespace torivela {
+
+namespace {
+Display* currentDisplay = nullptr;
+bool systemMemorySurfaces = false;
+} // namespace
+
+Display::Display() {
+    currentDisplay = this;
+}
+
+Display::~Display() {
+    if (currentDisplay == this) currentDisplay = nullptr;
+}
+
+Display* Display::Current() {
+    return currentDisplay;
+}
+
+bool Display::SystemMemorySurfaces() {
+    return systemMemorySurfaces;
+}
+
+bool Display::Start(VideoPresenter& output, bool newFullScreen, int32_t width, int32_t height,
+                    int32_t newBitsPerPixel, bool systemMemory) {
+    fullScreen = newFullScreen;
+    bitsPerPixel = newBitsPerPixel;
+    SetColourKeyFlag(false);
+    systemMemorySurfaces = systemMemory;
+    if (bitsPerPixel != 16) return false;
+    if (output.OpenOutput(width, height, fullScreen)) return false;
+    SetPixelLayout(output.BackBufferLayout());
+    if (!Create(width, height, false, false)) return false;
+    presenter = &output;
+    Clear(0);
+    return true;
+}
+
+void Display::Present(bool /*wait*/) {
+    if (!presenter || !Valid()) return;
+    presenter->PresentFrame({Row(0), Width(), Height(), Pitch(), CurrentPixelFormat().Layout()});
+}
+
+} // namespace torivela

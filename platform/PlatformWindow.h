@@ -1,0 +1,50 @@
+// The window a backend gives the game: its event pump, the two fatal message
+// boxes, and the clock, input and video output that belong to it. Backends are
+// listed in one table and chosen by name at start-up.
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/InputBackend.h"
+#include "platform/VideoPresenter.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace torivela {
+
+struct WindowSettings {
+    std::string title = "TORIVELA";
+    bool fullScreen = true;
+    int32_t scale = 1;         // windowed: 640 x 480 times this
+    bool integerScale = false; // full screen: whole multiples only
+};
+
+class PlatformWindow {
+public:
+    virtual ~PlatformWindow() = default;
+
+    // Creates the window; an error text on failure.
+    virtual std::optional<std::string> Start(const WindowSettings& settings) = 0;
+    virtual void Stop() = 0;
+    // Handles every waiting event. False once the window is gone (closed by
+    // the user or destroyed by the game): the message loop then ends.
+    virtual bool PumpEvents() = 0;
+    // Destroys the window (the quit scene).
+    virtual void Destroy() = 0;
+    // Shows a modal message box (and writes its text to stderr).
+    virtual void ShowMessageBox(const std::string& caption, const std::string& text) = 0;
+
+    virtual Clock& SystemClock() = 0;
+    virtual InputBackend& Input() = 0;
+    virtual VideoPresenter& Video() = 0;
+};
+
+struct WindowBackend {
+    std::string name;
+    std::function<std::unique_ptr<PlatformWindow>()> create;
+};
+
+} // namespace torivela

@@ -1,0 +1,36 @@
+// The SDL input backend: keyboard state through the scan-code map, the mouse
+// in picture coordinates (tracked from events, which SDL reports in the
+// renderer's logical 640 x 480 space), and the first game controller.
+#pragma once
+
+#include "platform/InputBackend.h"
+
+#include <SDL.h>
+
+namespace torivela::sdl {
+
+class SdlInput : public InputBackend {
+public:
+    SdlInput();
+    ~SdlInput() override;
+    SdlInput(const SdlInput&) = delete;
+    SdlInput& operator=(const SdlInput&) = delete;
+
+    // Called by the event pump for every event.
+    void HandleEvent(const SDL_Event& event);
+
+    bool HasKeyboard() const override { return true; }
+    bool HasMouse() const override { return true; }
+    bool HasJoystick() const override { return controller != nullptr; }
+    bool ReadKeyboard(KeyTable& keys) override;
+    bool ReadMouse(MouseReading& mouse) override;
+    bool ReadJoystick(JoystickReading& joystick) override;
+
+private:
+    void OpenFirstController();
+
+    SDL_GameController* controller = nullptr;
+    MouseReading mouseState;
+};
+
+} // namespace torivela::sdl

@@ -1,0 +1,110 @@
+// The SDL window, its event pump and the presentation of the back buffer.
+#include "platform/sdl/SdlWindow.h"
+
+#include <cstdio>
+
+namespace torivela::sdl {
+
+namespace {
+constexpr int PictureWidth = 640;
+constexpr int PictureHeight = 480;
+} // namespace
+
+SdlWindow::SdlWindow() = default;
+
+SdlWindow::~SdlWindow() {
+    Stop();
+}
+
+std::optional<std::string> SdlWindow::Start(const WindowSettings& wanted) {
+    settings = wanted;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SdlError("cannot start SDL video");
+    videoStarted = true;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    fullScreen = settings.fullScreen;
+    int scale = settings.scale < 1 ? 1 : settings.scale;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window.reset(SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, PictureWidth * scale,
+                                  PictureHeight * scale, flags));
+    if (!window) return SdlError("cannot create the window");
+    renderer.reset(SDL_CreateRenderer(window.get(), -1, 0));
+    if (!renderer) return SdlError("cannot create a renderer");
+    // The renderer maps the picture into the window (letterboxed) and reports
+    // mouse positions in picture coordinates.
+    SDL_RenderSetLogicalSize(renderer.get(), PictureWidth, PictureHeight);
+    SDL_RenderSetIntegerScale(renderer.get(), settings.integerScale ? SDL_TRUE : SDL_FALSE);
+    cursor.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
+    if (cursor) SDL_SetCursor(cursor.get());
+    input = std::make_unique<SdlInput>();
+    SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer.get());
+    SDL_RenderPresent(renderer.get());
+    open = true;
+    return std::nullopt;
+}
+
+std::optional<std::string> SdlWindow::OpenOutput(int32_t width, int32_t height, bool) {
+    if (!renderer) return std::string("no window to draw into");
+    texture.reset(SDL_CreateTexture(renderer.get(), SDL_PIXELFORMAT_RGB565,
+                                    SDL_TEXTUREACCESS_STREAMING, width, height));
+    if (!texture) return SdlError("cannot create the frame texture");
+    return std::nullopt;
+}
+
+void SdlWindow::PresentFrame(const FrameView& frame) {
+    if (!texture || !open) return;
+    SDL_UpdateTexture(texture.get(), nullptr, frame.pixels,
+                      static_cast<int>(frame.pitch * sizeof(uint16_t)));
+    SDL_RenderClear(renderer.get());
+    SDL_RenderCopy(renderer.get(), texture.get(), nullptr, nullptr);
+    SDL_RenderPresent(renderer.get());
+}
+
+void SdlWindow::ToggleFullScreen() {
+    fullScreen = !fullScreen;
+    SDL_SetWindowFullscreen(window.get(), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool SdlWindow::PumpEvents() {
+    SDL_Event event;
+    while (open && SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            Destroy();
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.scancode == SDL_SCANCODE_RETURN &&
+                (event.key.keysym.mod & KMOD_ALT) && !event.key.repeat) {
+                ToggleFullScreen();
+            }
+            break;
+        default:
+            if (input) input->HandleEvent(event);
+            break;
+        }
+    }
+    return open;
+}
+
+void SdlWindow::Destroy() {
+    open = false;
+    texture.reset();
+    renderer.reset();
+    window.reset();
+}
+
+void SdlWindow::ShowMessageBox(const std::string& caption, const std::string& text) {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), window.get());
+}
+
+void SdlWindow::Stop() {
+    Destroy();
+    input.reset();
+    cursor.reset();
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoStarted = false;
+}
+
+} // namespace torivela::sdl

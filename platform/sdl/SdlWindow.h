@@ -1,0 +1,47 @@
+// The SDL backend: a window (desktop full screen with the 640 x 480 picture
+// scaled by nearest neighbour, aspect kept and letterboxed, or windowed at a
+// whole scale), the back buffer shown through a streaming RGB565 texture, the
+// arrow cursor, message boxes, and Alt+Enter switching full screen.
+#pragma once
+
+#include "platform/PlatformWindow.h"
+#include "platform/SystemClock.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlPtr.h"
+
+namespace torivela::sdl {
+
+class SdlWindow : public PlatformWindow, private VideoPresenter {
+public:
+    SdlWindow();
+    ~SdlWindow() override;
+
+    std::optional<std::string> Start(const WindowSettings& settings) override;
+    void Stop() override;
+    bool PumpEvents() override;
+    void Destroy() override;
+    void ShowMessageBox(const std::string& caption, const std::string& text) override;
+
+    Clock& SystemClock() override { return clock; }
+    InputBackend& Input() override { return *input; }
+    VideoPresenter& Video() override { return *this; }
+
+private:
+    std::optional<std::string> OpenOutput(int32_t width, int32_t height, bool fullScreen) override;
+    PixelLayout BackBufferLayout() const override { return PixelLayout::Rgb565; }
+    void PresentFrame(const FrameView& frame) override;
+    void ToggleFullScreen();
+
+    WindowSettings settings;
+    torivela::SystemClock clock;
+    std::unique_ptr<SdlInput> input;
+    SdlPtr<SDL_Window> window;
+    SdlPtr<SDL_Renderer> renderer;
+    SdlPtr<SDL_Texture> texture;
+    SdlPtr<SDL_Cursor> cursor;
+    bool videoStarted = false;
+    bool fullScreen = false;
+    bool open = false;
+};
+
+} // namespace torivela::sdl

@@ -1,0 +1,388 @@
+// LZSS encoding and decoding of pack entries, and the Huffman-staged variant.
+#include "resource/LzssCodec.h"
+
+#include "resource/HuffmanEncoder.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace torivela {
+
+namespace {
+
+constexpr int Nil = LzssWindowSize;
+constexpr uint32_t WindowMask = LzssWindowSize - 1;
+
+// Stream bytes straight from a buffer.
+class RawSource {
+public:
+    RawSource(const uint8_t* data, uint32_t size) : data(data), size(size) {}
+    bool Next(uint8_t& byte) {
+        if (pos >= size) return false;
+        byte = data[pos++];
+        return true;
+    }
+    // True when `n` more bytes can be taken without checks.
+    bool HasAtLeast(uint32_t n) const { return size - pos >= n; }
+    uint8_t Take() { return data[pos++]; }
+
+private:
+    const uint8_t* data;
+    uint32_t size;
+    uint32_t pos = 0;
+};
+
+// Stream bytes from the Huffman stage.
+class HuffmanSource {
+public:
+    explicit HuffmanSource(HuffmanDecoder& decoder) : decoder(decoder) {}
+    bool Next(uint8_t& byte) { return decoder.NextSymbol(byte); }
+    bool HasAtLeast(uint32_t) const { return false; }
+    uint8_t Take() { return 0; }
+
+private:
+    HuffmanDecoder& decoder;
+};
+
+// Decodes an LZSS stream into `out`. The ring window is never materialised
+// while the output has room: window position (LzssStartPosition + i) holds
+// output byte i, and positions before the first output byte hold the zeros the
+// window starts with. Once an item might not fit, decoding continues on a real
+// ring window so that output past the capacity is dropped exactly as the
+// format demands; decoding stops when the capacity is reached, since nothing
+// later could change the result.
+template <typename Source> void DecodeLzss(Source& source, uint8_t* out, uint32_t capacity) {
+    uint32_t flags = 0;
+    uint32_t o = 0;
+
+    while (capacity - o >= LzssMaxMatch) {
+        flags >>= 1;
+        if (!(flags & 0x100)) {
+            uint8_t b;
+            if (!source.Next(b)) return;
+            flags = b | 0xFF00u;
+        }
+        if (flags & 1) {
+            uint8_t c;
+            if (!source.Next(c)) return;
+            out[o++] = c;
+            continue;
+        }
+        uint8_t b0, b1;
+        if (source.HasAtLeast(2)) {
+            b0 = source.Take();
+            b1 = source.Take();
+        } else if (!source.Next(b0) || !source.Next(b1)) {
+            return;
+        }
+        uint32_t position = b0 | ((b1 & 0xF0u) << 4);
+        uint32_t length = (b1 & 15u) + 3;
+        uint32_t distance = (o + LzssStartPosition - position) & WindowMask;
+        if (distance == 0) distance = LzssWindowSize;
+        uint8_t* dst = out + o;
+        if (distance <= o) {
+            const uint8_t* src = dst - distance;
+            if (distance >= length) {
+                std::memcpy(dst, src, length);
+            } else {
+                for (uint32_t k = 0; k < length; ++k)
+                    dst[k] = src[k];
+            }
+        } else {
+            // Reaches back before the first output byte, into the zeroed window.
+            for (uint32_t k = 0; k < length; ++k) {
+                int64_t i = static_cast<int64_t>(o) - distance + k;
+                dst[k] = i < 0 ? 0 : out[i];
+            }
+        }
+        o += length;
+    }
+
+    // Near the capacity: rebuild the ring window from the last output bytes.
+    std::array<uint8_t, LzssWindowSize> window{};
+    for (uint32_t k = 0; k < LzssWindowSize; ++k) {
+        int64_t i = static_cast<int64_t>(o) - LzssWindowSize + k;
+        window[(LzssStartPosition + i) & WindowMask] = i < 0 ? 0 : out[i];
+    }
+    uint32_t r = (LzssStartPosition + o) & WindowMask;
+    while (o < capacity) {
+        flags >>= 1;
+        if (!(flags & 0x100)) {
+            uint8_t b;
+            if (!source.Next(b)) return;
+            flags = b | 0xFF00u;
+        }
+        if (flags & 1) {
+            uint8_t c;
+            if (!source.Next(c)) return;
+            out[o++] = c;
+            window[r] = c;
+            r = (r + 1) & WindowMask;
+            continue;
+        }
+        uint8_t b0, b1;
+        if (!source.Next(b0) || !source.Next(b1)) return;
+        uint32_t position = b0 | ((b1 & 0xF0u) << 4);
+        uint32_t length = (b1 & 15u) + 3;
+        for (uint32_t k = 0; k < length; ++k) {
+            uint8_t c = window[(position + k) & WindowMask];
+            if (o < capacity) out[o++] = c;
+            window[r] = c;
+            r = (r + 1) & WindowMask;
+        }
+    }
+}
+
+Block NewBlock(uint32_t size) {
+    return Block(new uint8_t[size == 0 ? 1 : size]());
+}
+
+} // namespace
+
+LzssCodec::LzssCodec() = default;
+LzssCodec::~LzssCodec() = default;
+
+void LzssCodec::Finish() {}
+
+void LzssCodec::Reset() {
+    Finish();
+    codeSize = 0;
+    window.fill(0);
+    matchPosition = 0;
+    matchLength = 0;
+    parent.fill(0);
+    left.fill(0);
+    right.fill(0);
+    input = nullptr;
+    inputSize = 0;
+    inputPos = 0;
+    output.reset();
+    outputCapacity = 0;
+    outputPos = 0;
+}
+
+void LzssCodec::BeginDecode(const uint8_t* in, uint32_t inputLength, uint32_t decodedLength) {
+    Reset();
+    input = in;
+    inputSize = inputLength;
+    output = NewBlock(decodedLength);
+    outputCapacity = decodedLength;
+}
+
+Block LzssCodec::Decode() {
+    RawSource source(input, inputSize);
+    DecodeLzss(source, output.get(), outputCapacity);
+    outputPos = outputCapacity;
+    return std::move(output);
+}
+
+void LzssCodec::BeginEncode(const uint8_t* in, uint32_t length) {
+    Reset();
+    input = in;
+    inputSize = length;
+    // Worst case: one flag byte per eight literals, plus a last flag byte.
+    outputCapacity = length + length / 8 + 2;
+    output = NewBlock(outputCapacity);
+}
+
+// Inserts window position r into the tree of its first byte, recording the
+// longest match met on the way. A node matching all 18 bytes is replaced by r.
+void LzssCodec::InsertNode(int r) {
+    int cmp = 1;
+    const uint8_t* key = &window[r];
+    int p = LzssWindowSize + 1 + key[0];
+    right[r] = left[r] = Nil;
+    matchLength = 0;
+    for (;;) {
+        if (cmp >= 0) {
+            if (right[p] == Nil) {
+                right[p] = r;
+                parent[r] = p;
+                return;
+            }
+            p = right[p];
+        } else {
+            if (left[p] == Nil) {
+                left[p] = r;
+                parent[r] = p;
+                return;
+            }
+            p = left[p];
+        }
+        int i = 1;
+        for (; i < LzssMaxMatch; ++i) {
+            cmp = key[i] - window[p + i];
+            if (cmp != 0) break;
+        }
+        if (i > matchLength) {
+            matchPosition = p;
+            matchLength = i;
+            if (matchLength >= LzssMaxMatch) break;
+        }
+    }
+    parent[r] = parent[p];
+    left[r] = left[p];
+    right[r] = right[p];
+    parent[left[p]] = r;
+    parent[right[p]] = r;
+    if (right[parent[p]] == p) {
+        right[parent[p]] = r;
+    } else {
+        left[parent[p]] = r;
+    }
+    parent[p] = Nil;
+}
+
+void LzssCodec::DeleteNode(int p) {
+    if (parent[p] == Nil) return;
+    int q;
+    if (right[p] == Nil) {
+        q = left[p];
+    } else if (left[p] == Nil) {
+        q = right[p];
+    } else {
+        q = left[p];
+        if (right[q] != Nil) {
+            do {
+                q = right[q];
+            } while (right[q] != Nil);
+            right[parent[q]] = left[q];
+            parent[left[q]] = parent[q];
+            left[q] = left[p];
+            parent[left[p]] = q;
+        }
+        right[q] = right[p];
+        parent[right[p]] = q;
+    }
+    parent[q] = parent[p];
+    if (right[parent[p]] == p) {
+        right[parent[p]] = q;
+    } else {
+        left[parent[p]] = q;
+    }
+    parent[p] = Nil;
+}
+
+uint32_t LzssCodec::Encode(Block& out) {
+    out.reset();
+    for (int i = LzssWindowSize + 1; i <= LzssWindowSize + 256; ++i)
+        right[i] = Nil;
+    for (int i = 0; i < LzssWindowSize; ++i)
+        parent[i] = Nil;
+
+    auto emitGroup = [&](const uint8_t* group, uint32_t size) {
+        std::memcpy(output.get() + outputPos, group, size);
+        outputPos += size;
+        codeSize += size;
+    };
+
+    uint8_t group[17] = {0};
+    uint32_t groupSize = 1;
+    uint8_t mask = 1;
+    int s = 0;
+    int r = LzssStartPosition;
+    int len = 0;
+    while (len < LzssMaxMatch && inputPos < inputSize)
+        window[r + len++] = input[inputPos++];
+    if (len == 0) return 0;
+    for (int i = 1; i <= LzssMaxMatch; ++i)
+        InsertNode(r - i);
+    InsertNode(r);
+    do {
+        if (matchLength > len) matchLength = len;
+        if (matchLength <= LzssThreshold) {
+            matchLength = 1;
+            group[0] |= mask;
+            group[groupSize++] = window[r];
+        } else {
+            group[groupSize++] = static_cast<uint8_t>(matchPosition);
+            group[groupSize++] = static_cast<uint8_t>(((matchPosition >> 4) & 0xF0) |
+                                                      (matchLength - (LzssThreshold + 1)));
+        }
+        mask = static_cast<uint8_t>(mask << 1);
+        if (mask == 0) {
+            emitGroup(group, groupSize);
+            group[0] = 0;
+            groupSize = 1;
+            mask = 1;
+        }
+        int lastMatchLength = matchLength;
+        int i = 0;
+        for (; i < lastMatchLength && inputPos < inputSize; ++i) {
+            DeleteNode(s);
+            uint8_t c = input[inputPos++];
+            window[s] = c;
+            if (s < LzssMaxMatch - 1) window[s + LzssWindowSize] = c;
+            s = (s + 1) & WindowMask;
+            r = (r + 1) & WindowMask;
+            InsertNode(r);
+        }
+        for (; i < lastMatchLength; ++i) {
+            DeleteNode(s);
+            s = (s + 1) & WindowMask;
+            r = (r + 1) & WindowMask;
+            if (--len) InsertNode(r);
+        }
+    } while (len > 0);
+    if (groupSize > 1) emitGroup(group, groupSize);
+    out = std::move(output);
+    return outputPos;
+}
+
+LzssHuffmanCodec::LzssHuffmanCodec() = default;
+LzssHuffmanCodec::~LzssHuffmanCodec() = default;
+
+void LzssHuffmanCodec::Finish() {
+    huffman.reset();
+}
+
+void LzssHuffmanCodec::BeginEncode(const uint8_t* in, uint32_t length) {
+    LzssCodec::BeginEncode(in, length);
+}
+
+void LzssHuffmanCodec::BeginDecode(const uint8_t* in, uint32_t inputLength,
+                                   uint32_t decodedLength) {
+    LzssCodec::BeginDecode(in, inputLength, decodedLength);
+}
+
+Block LzssHuffmanCodec::DecodeHuffman(uint32_t symbolCount) {
+    huffman = std::make_unique<HuffmanDecoder>(input, inputSize, symbolCount);
+    HuffmanSource source(*huffman);
+    DecodeLzss(source, output.get(), outputCapacity);
+    outputPos = outputCapacity;
+    return std::move(output);
+}
+
+std::vector<uint8_t> LzssDecode(std::span<const uint8_t> stream, uint32_t decodedLength) {
+    std::vector<uint8_t> out(decodedLength);
+    RawSource source(stream.data(), static_cast<uint32_t>(stream.size()));
+    DecodeLzss(source, out.data(), decodedLength);
+    return out;
+}
+
+std::vector<uint8_t> LzssHuffmanDecode(std::span<const uint8_t> stream, uint32_t symbolCount,
+                                       uint32_t decodedLength) {
+    std::vector<uint8_t> out(decodedLength);
+    HuffmanDecoder decoder(stream.data(), static_cast<uint32_t>(stream.size()), symbolCount);
+    HuffmanSource source(decoder);
+    DecodeLzss(source, out.data(), decodedLength);
+    return out;
+}
+
+std::vector<uint8_t> LzssEncode(std::span<const uint8_t> data) {
+    auto codec = std::make_unique<LzssCodec>();
+    codec->BeginEncode(data.data(), static_cast<uint32_t>(data.size()));
+    Block block;
+    uint32_t size = codec->Encode(block);
+    return block ? std::vector<uint8_t>(block.get(), block.get() + size) : std::vector<uint8_t>{};
+}
+
+HuffmanPacked LzssHuffmanEncode(std::span<const uint8_t> data) {
+    std::vector<uint8_t> stream = LzssEncode(data);
+    HuffmanPacked packed;
+    packed.symbolCount = static_cast<uint32_t>(stream.size());
+    packed.bytes = HuffmanEncode(stream);
+    return packed;
+}
+
+} // namespace torivela

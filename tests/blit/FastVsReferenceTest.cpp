@@ -1,0 +1,140 @@
+// The fast blit routines against the per-pixel reference on random surfaces:
+// every mode, keyed and unkeyed, plain and mirrored, clipped at every edge,
+// same-size and stretched, in both layouts.
+#include "blit/BlendMode.h"
+#include "blit/ReferenceBlend.h"
+#include "blit/SurfaceFixtures.h"
+#include "display/PixelLayoutFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace torivela {
+namespace {
+
+using test::CopyPixels;
+using test::FillRandom;
+using test::SamePixels;
+
+constexpr int32_t Modes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, -1};
+
+// Alphas at the edges of each mode's range, beyond them, and random colours.
+int32_t PickAlpha(std::mt19937& rng) {
+    static const int32_t special[] = {0, 1, 7, 8, 127, 128, 255, 256, 257, 271, 300, -5, 0x1F800};
+    if (rng() % 2) return special[rng() % std::size(special)];
+    return static_cast<int32_t>(rng() % 0x10000);
+}
+
+class FastVsReferenceTest : public test::PixelLayoutTest {
+protected:
+    std::mt19937 rng{1234};
+
+    int32_t Coordinate(int32_t size) {
+        return static_cast<int32_t>(rng() % static_cast<uint32_t>(size + 40)) - 20;
+    }
+};
+
+TEST_P(FastVsReferenceTest, SameSizeDraws) {
+    Surface source(37, 23), dest(53, 31), expected(53, 31);
+    for (int round = 0; round < 3000; ++round) {
+        FillRandom(source, rng);
+        FillRandom(dest, rng);
+        CopyPixels(dest, expected);
+        source.SetColourKeyFlag(rng() % 2);
+        const int32_t mode = Modes[rng() % std::size(Modes)], alpha = PickAlpha(rng);
+        const bool mirrored = rng() % 2;
+        int32_t l = static_cast<int32_t>(rng() % 37), t = static_cast<int32_t>(rng() % 23);
+        Rect rect{l, t, l + 1 + static_cast<int32_t>(rng() % (37 - l)),
+                  t + 1 + static_cast<int32_t>(rng() % (23 - t))};
+        const int32_t x = Coordinate(53), y = Coordinate(31);
+
+        if (auto region = ClipBlit(dest.FullRect(), source.FullRect(), x, y, rect, mirrored)) {
+            ReferenceBlit(source, expected, *region, EffectiveMode(mode, alpha), alpha,
+                          source.ColourKeyFlag(), mirrored);
+        }
+        if (mirrored) {
+            source.DrawToMirrored(dest, x, y, &rect, mode, alpha);
+        } else {
+            source.DrawTo(dest, x, y, &rect, mode, alpha);
+        }
+        ASSERT_TRUE(SamePixels(expected, dest))
+            << "mode " << mode << " alpha " << alpha << " key " << source.ColourKeyFlag()
+            << " mirrored " << mirrored << " at " << x << "," << y;
+    }
+}
+
+TEST_P(FastVsReferenceTest, AddColourDraws) {
+    Surface source(40, 9), dest(45, 12), expected(45, 12);
+    for (int round = 0; round < 500; ++round) {
+        FillRandom(source, rng);
+        FillRandom(dest, rng);
+        CopyPixels(dest, expected);
+        source.SetColourKeyFlag(rng() % 2);
+        uint32_t colour = rng() % 4 == 0 ? (rng() % 2 ? 0 : 0xFFFF) : rng();
+        const int32_t x = Coordinate(45), y = Coordinate(12);
+        if (auto region =
+                ClipBlit(dest.FullRect(), source.FullRect(), x, y, source.FullRect(), false)) {
+            ReferenceAddColour(source, expected, *region, colour, source.ColourKeyFlag());
+        }
+        source.DrawAddColour(colour, dest, x, y, nullptr, 0, 256);
+        ASSERT_TRUE(SamePixels(expected, dest)) << "colour " << colour << " at " << x << "," << y;
+    }
+}
+
+TEST_P(FastVsReferenceTest, StretchedDraws) {
+    Surface source(29, 17), dest(61, 43), expected(61, 43);
+    for (int round = 0; round < 3000; ++round) {
+        FillRandom(source, rng);
+        FillRandom(dest, rng);
+        CopyPixels(dest, expected);
+        source.SetColourKeyFlag(rng() % 2);
+        const int32_t mode = Modes[rng() % std::size(Modes)], alpha = PickAlpha(rng);
+        // Source rectangles may reach outside the source; scales from 1/4 to 4.
+        int32_t sl = Coordinate(29) / 2, st = Coordinate(17) / 2;
+        Rect sourceRect{sl, st, sl + 1 + static_cast<int32_t>(rng() % 29),
+                        st + 1 + static_cast<int32_t>(rng() % 17)};
+        int32_t dl = Coordinate(61), dt = Coordinate(43);
+        Rect destRect{dl, dt, dl + 1 + static_cast<int32_t>(rng() % 90),
+                      dt + 1 + static_cast<int32_t>(rng() % 60)};
+        const bool mirrored = rng() % 2;
+        if (mirrored) std::swap(destRect.left, destRect.right);
+        Rect normalised = destRect;
+        if (mirrored) std::swap(normalised.left, normalised.right);
+
+        if (auto region = ClipStretch(dest.FullRect(), source.FullRect(), normalised, sourceRect)) {
+            ReferenceStretch(source, expected, *region, mirrored, EffectiveMode(mode, alpha), alpha,
+                             source.ColourKeyFlag());
+        }
+        source.DrawStretched(dest, destRect, sourceRect, mode, alpha);
+        ASSERT_TRUE(SamePixels(expected, dest))
+            << "mode " << mode << " alpha " << alpha << " key " << source.ColourKeyFlag()
+            << " mirrored " << mirrored;
+    }
+}
+
+// Wide rows exercise the 16- and 8-pixel vector groups and their tails.
+TEST_P(FastVsReferenceTest, WideRowsUseEveryVectorGroup) {
+    Surface source(300, 3), dest(300, 3), expected(300, 3);
+    for (int32_t mode : {0, 2, 3, 4, 5, 7, 10, 11}) {
+        for (int32_t alpha : {0, 100, 255, 256}) {
+            for (int32_t width : {1, 7, 8, 15, 16, 17, 31, 33, 300}) {
+                FillRandom(source, rng);
+                FillRandom(dest, rng);
+                CopyPixels(dest, expected);
+                source.SetColourKeyFlag(width % 2);
+                Rect rect{0, 0, width, 3};
+                ReferenceBlit(source, expected, {0, 0, 0, 0, width, 3}, EffectiveMode(mode, alpha),
+                              alpha, source.ColourKeyFlag(), false);
+                source.DrawTo(dest, 0, 0, &rect, mode, alpha);
+                ASSERT_TRUE(SamePixels(expected, dest))
+                    << "mode " << mode << " alpha " << alpha << " width " << width;
+            }
+        }
+    }
+}
+
+TORIVELA_BOTH_LAYOUTS(FastVsReferenceTest);
+
+} // namespace
+} // namespace torivela

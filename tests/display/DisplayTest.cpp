@@ -1,0 +1,83 @@
+// Display: start-up against the headless output, the black first frame,
+// presentation and the failure paths.
+#include "display/Display.h"
+#include "platform/headless/HeadlessPresenter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace torivela {
+namespace {
+
+class DisplayTest : public ::testing::Test {
+protected:
+    void TearDown() override { SetPixelLayout(PixelLayout::Rgb565); }
+};
+
+TEST_F(DisplayTest, StartThenPresentShowsABlackFrame) {
+    HeadlessPresenter output;
+    Display display;
+    EXPECT_EQ(Display::Current(), &display);
+    ASSERT_TRUE(display.Start(output, true, 640, 480, 16, true));
+    EXPECT_TRUE(output.FullScreen());
+    EXPECT_TRUE(Display::SystemMemorySurfaces());
+    EXPECT_FALSE(display.ColourKeyFlag());
+    EXPECT_EQ(display.FullRect(), (Rect{0, 0, 640, 480}));
+    display.Present(false);
+    ASSERT_EQ(output.FramesPresented(), 1);
+    EXPECT_EQ(output.FrameWidth(), 640);
+    EXPECT_EQ(output.FrameHeight(), 480);
+    EXPECT_EQ(output.LastFrame().size(), 640u * 480u);
+    EXPECT_TRUE(std::all_of(output.LastFrame().begin(), output.LastFrame().end(),
+                            [](uint16_t p) { return p == 0; }));
+}
+
+TEST_F(DisplayTest, PresentCopiesTheBackBufferWhateverTheWaitArgument) {
+    HeadlessPresenter output;
+    Display display;
+    ASSERT_TRUE(display.Start(output, false, 640, 480, 16, true));
+    display.SetPixel(0, 0, 0x1234);
+    display.SetPixel(639, 479, 0xBEEF);
+    for (bool wait : {false, true}) {
+        display.Present(wait);
+        EXPECT_EQ(output.LastFrame().front(), 0x1234);
+        EXPECT_EQ(output.LastFrame().back(), 0xBEEF);
+    }
+    EXPECT_EQ(output.FramesPresented(), 2);
+}
+
+TEST_F(DisplayTest, TakesThePixelLayoutOfTheOutput) {
+    HeadlessPresenter output(PixelLayout::Rgb555);
+    Display display;
+    ASSERT_TRUE(display.Start(output, false, 640, 480, 16, true));
+    EXPECT_EQ(CurrentPixelFormat().Layout(), PixelLayout::Rgb555);
+    EXPECT_EQ(display.GreenMask(), 0x03E0u);
+    EXPECT_EQ(display.PackRgb(255, 255, 255), 0x7FFF);
+}
+
+TEST_F(DisplayTest, FailedStartsLeaveADestroyableObject) {
+    {
+        HeadlessPresenter output;
+        output.FailNextOpen("no screen");
+        Display display;
+        EXPECT_FALSE(display.Start(output, false, 640, 480, 16, true));
+        display.Present(true); // nothing to present, nothing presented
+        EXPECT_EQ(output.FramesPresented(), 0);
+    }
+    HeadlessPresenter output;
+    Display deep;
+    EXPECT_FALSE(deep.Start(output, false, 640, 480, 32, true));
+    EXPECT_FALSE(deep.Valid());
+    Display tiny;
+    EXPECT_FALSE(tiny.Start(output, false, 0, 480, 16, true));
+    EXPECT_EQ(Display::Current(), &tiny);
+}
+
+TEST_F(DisplayTest, CurrentDisplayEndsWithTheObject) {
+    { Display display; }
+    EXPECT_EQ(Display::Current(), nullptr);
+}
+
+} // namespace
+} // namespace torivela
