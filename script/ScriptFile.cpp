@@ -1,17 +1,20 @@
-// Program files come from a pack entry or a plain file.
+// Program files come from a pack entry or a plain file, through FileStream.
 #include "script/ScriptFile.h"
 
-#include <fstream>
-#include <iterator>
+#include "resource/FileStream.h"
+
 #include <string>
 
 namespace torivela {
 
 std::optional<std::vector<uint8_t>> ReadScriptFile(PackArchive* archive, std::string_view name) {
-    if (archive) return std::nullopt; // packs are read once the pack reader is in place
-    std::ifstream in(std::string(name), std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    FileStream stream;
+    const std::string path(name);
+    const bool opened = archive ? stream.OpenInPack(*archive, path) : stream.Open(path, false);
+    if (!opened || stream.Size() > ScriptMaxFileSize) return std::nullopt;
+    std::vector<uint8_t> bytes(stream.Size());
+    bytes.resize(stream.Read(bytes.data(), stream.Size()));
+    return bytes;
 }
 
 } // namespace torivela

@@ -3,6 +3,8 @@
 #include "ScriptBytecode.h"
 #include "TestSupport.h"
 
+#include "resource/PackArchive.h"
+#include "resource/PackWriter.h"
 #include "script/OwningList.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +169,33 @@ TEST(ScriptLoader, LoadInitialAndLoadCallReadPlainFiles) {
     EXPECT_EQ(engine.Run(), 1);
     EXPECT_EQ(engine.Current()->name, (dir / "caller.bin").string());
     EXPECT_EQ(engine.Run(), 0);
+}
+
+TEST(ScriptLoader, LoadInitialAndCallsReadEntriesOfTheArchive) {
+    ScratchDir dir;
+    Bytecode main, called;
+    main.Cmd(1, 0).CallFile("Called.bin").Cmd(3, 0).Op(OpEnd);
+    called.Cmd(2, 0).Op(OpEnd);
+    PackWriter writer;
+    ASSERT_EQ(writer.Add("Torivela.bin", ProgramFile(main.bytes), PackMethodChoice::Lzss), "");
+    ASSERT_EQ(writer.Add("Called.bin", ProgramFile(called.bytes), PackMethodChoice::Stored), "");
+    ASSERT_TRUE(writer.Write(dir / "Script.tpf"));
+    PackArchive pack((dir / "Script.tpf").string());
+
+    RecordingEngine engine;
+    EXPECT_FALSE(engine.LoadInitial(&pack, "Missing.bin"));
+    EXPECT_EQ(engine.Archive(), &pack);
+    ASSERT_TRUE(engine.LoadInitial(&pack, "Torivela.bin"));
+    EXPECT_EQ(engine.Current()->name, "Torivela.bin");
+    ScriptEngine plain; // reads called programs from the stored archive
+
+    ASSERT_TRUE(plain.LoadInitial(&pack, "TORIVELA.BIN"));
+    EXPECT_EQ(plain.Run(), 1);
+    EXPECT_EQ(plain.Run(), 1);
+    EXPECT_EQ(plain.Current()->name, "Called.bin");
+    EXPECT_EQ(plain.Run(), 1);
+    EXPECT_EQ(plain.Current()->name, "TORIVELA.BIN");
+    EXPECT_EQ(plain.Run(), 0);
 }
 
 TEST(ScriptLoader, RunWithoutAProgramDoesNothing) {

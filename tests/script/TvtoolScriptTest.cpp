@@ -64,6 +64,41 @@ title
     EXPECT_EQ(run.output, "cmd 0 5\ncmd 0 6\ncmd 1\nend\n");
 }
 
+TEST_F(TvtoolScript, PackCheckListsWhatTheDataPackLacks) {
+    std::filesystem::create_directory(dir / "assets");
+    for (const char* name : {"Sky.bmp", "A.ani", "3.wav"})
+        WriteText(dir / "assets" / name, "x");
+    ASSERT_EQ(RunCommand(Tool + " pack create " + Path("Data.tpf") + " " + Path("assets")).status,
+              0);
+    WriteText(dir / "check.tvs", "picture \"sky.BMP\", 8\nbackground \"Room.bmp\"\n"
+                                 "cutin \"A.ani\", \"B.ani\"\n"
+                                 "say \"{voice 12}Hi {voice 3}there\"\nsay \"{voice 12}again\"\n");
+    const auto check = "build " + Path("check.tvs") + " -o " + Path("check.bin") + " --pack-check ";
+    EXPECT_EQ(Tvtool(check + Path("Data.tpf")).status, 1);
+    EXPECT_EQ(Stderr(), Path("check.tvs") + ":2:13: picture \"Room.bmp\" is not in " +
+                            Path("Data.tpf") + "\n" + Path("check.tvs") +
+                            ":3:17: animation \"B.ani\" is not in " + Path("Data.tpf") + "\n" +
+                            Path("check.tvs") + ":4:6: voice \"12.wav\" is not in " +
+                            Path("Data.tpf") + "\n");
+    EXPECT_NE(Tvtool(check + Path("Missing.tpf")).status, 0);
+    EXPECT_NE(Stderr().find("cannot open the pack"), std::string::npos);
+}
+
+TEST_F(TvtoolScript, RunsProgramsFromAScriptPack) {
+    WriteText(dir / "main.tvs", "stage 1\ncall \"Next.bin\"\nstage 3\n");
+    WriteText(dir / "next.tvs", "stage 2\n");
+    std::filesystem::create_directory(dir / "scripts");
+    ASSERT_EQ(Tvtool("build " + Path("main.tvs") + " -o " + Path("scripts/Torivela.bin")).status,
+              0);
+    ASSERT_EQ(Tvtool("build " + Path("next.tvs") + " -o " + Path("scripts/Next.bin")).status, 0);
+    ASSERT_EQ(
+        RunCommand(Tool + " pack create " + Path("Script.tpf") + " " + Path("scripts")).status, 0);
+    std::filesystem::rename(dir / "scripts", dir / "elsewhere");
+    const auto run = Tvtool("run Torivela.bin --pack " + Path("Script.tpf"));
+    EXPECT_EQ(run.status, 0) << Stderr();
+    EXPECT_EQ(run.output, "cmd 0 1\ncmd 0 2\ncmd 0 3\nend\n");
+}
+
 TEST_F(TvtoolScript, CompileErrorsNameFileLineAndColumn) {
     WriteText(dir / "bad.tvs", "window open\nstage 1 +\n");
     const auto result = Tvtool("build " + Path("bad.tvs") + " -o " + Path("bad.bin"));

@@ -21,7 +21,7 @@ public:
     ProgramSource();
     ~ProgramSource();
 
-    // Programs come from the entries of this pack from now on.
+    // Programs come from the entries of this pack (or pack directory) from now on.
     bool OpenPack(const std::string& path);
     // Called programs are plain files in `dir` (names may also be absolute).
     void SetDirectory(std::filesystem::path dir) { directory = std::move(dir); }
@@ -32,7 +32,7 @@ public:
     std::optional<std::vector<uint8_t>> Read(std::string_view name);
 
 private:
-    PackArchive* pack = nullptr; // replaced by an owned pack reader
+    std::unique_ptr<PackArchive> pack;
     std::filesystem::path directory;
 };
 

@@ -1,6 +1,7 @@
 // `tvtool script`: compile script source, list compiled programs and run them
 // with a command target that prints what it is asked to do.
 #include "tools/Subcommand.h"
+#include "tools/script/AssetCheck.h"
 #include "tools/script/ProgramSource.h"
 #include "tools/script/lib/ScriptCompiler.h"
 #include "tools/script/lib/ScriptDisassembler.h"
@@ -107,7 +108,10 @@ int Build(const Args& args) {
     if (!out) return Fail(outPath, "cannot write the file");
 
     if (options->values.count("--pack-check")) {
-        return Fail("--pack-check", "not available yet");
+        const std::string& packPath = options->values["--pack-check"];
+        const int missing = CheckAssets(sourcePath, packPath, compiled.assets, std::cerr);
+        if (missing < 0) return Fail(packPath, "cannot open the pack");
+        if (missing > 0) return 1;
     }
     return 0;
 }

@@ -325,7 +325,7 @@ EncodedDialogue EncodeDialogue(const std::vector<TextPiece>& pieces, bool hasNam
         throw CompileError(FirstLocation(pieces), "text longer than 4095 bytes");
     }
     for (const TextItem& item : items) {
-        if (item.voice) result.voices.push_back(item.bytes.substr(2) + ".wav");
+        if (item.voice) result.voices.push_back({item.bytes.substr(2) + ".wav", item.where});
     }
     const int top = hasName ? DialogueTopWithName : DialogueTopWithoutName;
     for (const LaidOutCell& cell : cells) {

@@ -22,8 +22,12 @@ struct TextPiece {
 };
 
 struct EncodedDialogue {
-    std::string bytes;               // Shift-JIS with control codes, no zero byte
-    std::vector<std::string> voices; // file names the voice codes play
+    std::string bytes; // Shift-JIS with control codes, no zero byte
+    struct Voice {
+        std::string file; // the file the voice code plays
+        SourceLocation where;
+    };
+    std::vector<Voice> voices;
     int lineCount = 0;
     bool overflowsWindow = false; // the text runs past the window's bottom edge
 };

@@ -411,8 +411,8 @@ private:
                 {keyword.where, "dialogue needs " + std::to_string(dialogue.lineCount) +
                                     " lines and runs past the bottom of the window"});
         }
-        for (const std::string& voice : dialogue.voices) {
-            result.assets.push_back({AssetReference::Voice, voice, text.front().where});
+        for (const auto& voice : dialogue.voices) {
+            result.assets.push_back({AssetReference::Voice, voice.file, voice.where});
         }
         EmitString(name);
         EmitString(dialogue.bytes);
