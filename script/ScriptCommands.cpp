@@ -8,7 +8,7 @@ namespace torivela {
 
 namespace {
 using C = ScriptCommand;
-constexpr std::array<ScriptCommandInfo, 16> commands = {{
+constexpr std::array<ScriptCommandInfo, 16> CommandRows = {{
     {C::StartStage, "stage", "n", "start a stage; wait until it is over"},
     {C::ReturnToTitle, "title", "", "return to the title scene"},
     {C::Wait, "wait", "", "wait 256 frames"},
@@ -29,13 +29,13 @@ constexpr std::array<ScriptCommandInfo, 16> commands = {{
 } // namespace
 
 std::span<const ScriptCommandInfo> ScriptCommandTable() {
-    return commands;
+    return CommandRows;
 }
 
 const ScriptCommandInfo* FindScriptCommand(int32_t code) {
-    auto it = std::find_if(commands.begin(), commands.end(),
+    auto it = std::find_if(CommandRows.begin(), CommandRows.end(),
                            [code](const ScriptCommandInfo& c) { return int32_t(c.code) == code; });
-    return it == commands.end() ? nullptr : &*it;
+    return it == CommandRows.end() ? nullptr : &*it;
 }
 
 int32_t StoryScriptEngine::OnCommand(int32_t code) {

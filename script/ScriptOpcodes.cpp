@@ -6,14 +6,14 @@
 namespace torivela {
 
 std::string_view OpcodeName(uint16_t opcode) {
-    static constexpr std::array<std::string_view, OpOr2 + 1> names = {
+    static constexpr std::array<std::string_view, OpOr2 + 1> Names = {
         "NOP",   "CMD",      "END",  "CALL",    "RET",     "JMP",     "JZ",      "JNZ",
         "CLEAR", "CALLFILE", "CMD",  "PUSHSTR", "PUSHINT", "PUSHVAR", "PUSHREG", "ASSIGN",
         "SUB",   "NOT",      "MUL",  "DIV",     "MOD",     "ADD",     "SUB2",    "INC",
         "DEC",   "SHL",      "SAR",  "LT",      "LE",      "GT",      "GE",      "EQ",
         "NE",    "AND",      "AND2", "XOR",     "OR",      "OR2",
     };
-    return opcode < names.size() ? names[opcode] : std::string_view("CMD");
+    return opcode < Names.size() ? Names[opcode] : std::string_view("CMD");
 }
 
 } // namespace torivela

@@ -11,17 +11,17 @@ namespace torivela::tools {
 namespace {
 
 // Characters that must not start a line (class 1) or end one (class 2).
-constexpr std::array<uint16_t, 23> noLineStart = {
+constexpr std::array<uint16_t, 23> NoLineStart = {
     0x8145, 0x8146, 0x8147, 0x8148, 0x8149, 0x814A, 0x814B, 0x815D, 0x8166, 0x8168, 0x816A, 0x816C,
     0x816E, 0x8170, 0x8172, 0x8174, 0x8176, 0x8178, 0x817A, 0x8141, 0x8142, 0x8143, 0x8144};
-constexpr std::array<uint16_t, 11> noLineEnd = {0x8165, 0x8167, 0x8169, 0x816B, 0x816D, 0x816F,
+constexpr std::array<uint16_t, 11> NoLineEnd = {0x8165, 0x8167, 0x8169, 0x816B, 0x816D, 0x816F,
                                                 0x8171, 0x8173, 0x8175, 0x8177, 0x8179};
 
 int BreakClass(const std::string& text, size_t pos) {
     if (pos + 1 >= text.size()) return 0;
     const uint16_t cell = uint16_t(uint8_t(text[pos]) << 8 | uint8_t(text[pos + 1]));
-    if (std::find(noLineStart.begin(), noLineStart.end(), cell) != noLineStart.end()) return 1;
-    if (std::find(noLineEnd.begin(), noLineEnd.end(), cell) != noLineEnd.end()) return 2;
+    if (std::find(NoLineStart.begin(), NoLineStart.end(), cell) != NoLineStart.end()) return 1;
+    if (std::find(NoLineEnd.begin(), NoLineEnd.end(), cell) != NoLineEnd.end()) return 2;
     return 0;
 }
 

@@ -26,7 +26,7 @@ struct NamedValue {
     std::string_view name;
     int32_t value;
 };
-constexpr NamedValue namedValues[] = {
+constexpr NamedValue NamedValues[] = {
     {ScriptCommand::FadeIn, 0, "black", 0},    {ScriptCommand::FadeIn, 0, "white", 1},
     {ScriptCommand::FadeIn, 0, "red", 2},      {ScriptCommand::FadeIn, 0, "green", 3},
     {ScriptCommand::FadeIn, 0, "blue", 4},     {ScriptCommand::FadeOut, 0, "black", 0},
@@ -35,7 +35,7 @@ constexpr NamedValue namedValues[] = {
     {ScriptCommand::PlayMusic, 0, "event", 0}, {ScriptCommand::PlayMusic, 0, "battle", 1},
 };
 
-constexpr std::string_view keywords[] = {"var",  "if",   "else",   "while", "break", "continue",
+constexpr std::string_view Keywords[] = {"var",  "if",   "else",   "while", "break", "continue",
                                          "goto", "call", "return", "end",   "say",   "command",
                                          "reg",  "and",  "or",     "not"};
 
@@ -229,8 +229,8 @@ private:
         Take();
         do {
             const Token& name = ExpectIdentifier("a variable name");
-            if (std::find(std::begin(keywords), std::end(keywords), name.text) !=
-                std::end(keywords)) {
+            if (std::find(std::begin(Keywords), std::end(Keywords), name.text) !=
+                std::end(Keywords)) {
                 Error(name, "'" + name.text + "' is a keyword");
             }
             const bool isCommand =
@@ -485,7 +485,7 @@ private:
 
     void NumberArgument(const ScriptCommandInfo& command, size_t slot) {
         if (Peek().kind == TokenKind::Identifier && !variables.count(Peek().text)) {
-            for (const NamedValue& v : namedValues) {
+            for (const NamedValue& v : NamedValues) {
                 if (v.command == command.code && v.argument == slot && Peek().text == v.name) {
                     Take();
                     Emit(OpPushInt, v.value);

@@ -10,11 +10,11 @@ namespace torivela::tools {
 
 namespace {
 
-constexpr std::array<std::string_view, 19> symbols = {
+constexpr std::array<std::string_view, 19> Symbols = {
     "<<", ">>", "<=", ">=", "==", "!=", "&&", "||", "+=", "-=",
     "++", "--", "+",  "-",  "*",  "/",  "%",  "<",  ">",
 };
-constexpr std::string_view singleSymbols = "=!&|^(){}[],*:";
+constexpr std::string_view SingleSymbols = "=!&|^(){}[],*:";
 
 bool IsIdentifierStart(char c) {
     return std::isalpha(uint8_t(c)) || c == '_';
@@ -137,7 +137,7 @@ private:
 
     void Symbol() {
         const SourceLocation where = Here();
-        for (std::string_view s : symbols) {
+        for (std::string_view s : Symbols) {
             if (source.substr(pos, s.size()) == s) {
                 for (size_t i = 0; i < s.size(); ++i)
                     Next();
@@ -145,7 +145,7 @@ private:
                 return;
             }
         }
-        if (singleSymbols.find(source[pos]) != std::string_view::npos) {
+        if (SingleSymbols.find(source[pos]) != std::string_view::npos) {
             Emit(TokenKind::Symbol, std::string(1, source[pos]), where);
             Next();
             return;

@@ -4,7 +4,6 @@
 
 #include "script/ScriptEngine.h"
 
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <ostream>

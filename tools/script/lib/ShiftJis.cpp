@@ -72,8 +72,8 @@ size_t DecodeUtf8(std::string_view text, size_t at, char32_t& codePoint) {
         if ((byte(at + i) & 0xC0) != 0x80) return 0;
         c = (c << 6) | (byte(at + i) & 0x3F);
     }
-    static constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+    static constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < Smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
     codePoint = c;
     return length;
 }
