@@ -184,7 +184,7 @@ void ScriptEngine::ExecuteCallFile() {
 
 void ScriptEngine::ExecuteCommand(uint16_t opcode, int32_t argumentTotal) {
     argumentCount = std::clamp(argumentTotal, 0, ScriptArgumentSlots);
-    for (int32_t i = argumentTotal - 1; i >= 0; --i) {
+    for (int64_t i = int64_t(argumentTotal) - 1; i >= 0; --i) {
         if (i >= ScriptArgumentSlots) {
             // Values beyond the table are popped and dropped; an empty stack
             // ends the dropping so a huge count cannot stall the machine.

@@ -261,6 +261,18 @@ TEST(ScriptInterpreter, HugeArgumentCountOnAnEmptyStackFinishes) {
     EXPECT_EQ(engine.traces.size(), 65u);
 }
 
+TEST(ScriptInterpreter, NegativeArgumentCountsPopNothing) {
+    for (int32_t count : {-1, std::numeric_limits<int32_t>::min()}) {
+        RecordingEngine engine;
+        Bytecode code;
+        code.Int(4).Cmd(Probe, count).Op(OpEnd);
+        ASSERT_TRUE(engine.Load(ProgramFile(code.bytes)));
+        engine.RunToEnd();
+        EXPECT_TRUE(engine.commands.at(0).arguments.empty());
+        EXPECT_EQ(engine.Current()->valueStack.Count(), 2) << count;
+    }
+}
+
 TEST(ScriptInterpreter, LaterSlotsKeepWhatEarlierCommandsLeft) {
     RecordingEngine engine;
     Bytecode code;
