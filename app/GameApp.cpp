@@ -6,13 +6,17 @@
 #include "app/HighScore.h"
 #include "app/InputSnapshot.h"
 #include "app/Random.h"
+#include "app/Screenshot.h"
 #include "app/StartupConfig.h"
 #include "app/StateDump.h"
 #include "display/Display.h"
+#include "game/ObjectManager.h"
 #include "game/Scene.h"
 #include "game/TitleScene.h"
 #include "input/ScanCodes.h"
+#include "text/DebugText.h"
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 
@@ -30,7 +34,7 @@ GameApp* GameApp::Current() {
 
 GameApp::GameApp(const Options& options, PlatformWindow& platform)
     : options(options), platform(platform),
-      latch(options.headless ? nullptr : &platform.Input(), platform.SystemClock()),
+      latch(platform.SystemClock()),
       pump(platform.SystemClock(), startupConfig.framePeriodMs, startupConfig.maxSkippedDraws) {
     currentApp = this;
 }
@@ -40,6 +44,7 @@ GameApp::~GameApp() {
 }
 
 void GameApp::OnCreate() {
+    if (!options.headless) latch.SetLive(&platform.Input());
     seed = options.seed ? *options.seed : static_cast<uint32_t>(std::time(nullptr));
     SeedRandom(seed);
     LoadHighScore();
@@ -56,26 +61,53 @@ void GameApp::SceneFrame(Scene* current) {
     latch.RecordFrame();
     inputSnapshot.Take(services.input.get());
     if (current) current->Update();
-    // Screenshots come with the shell's screenshot writer.
+    if (inputSnapshot.keys[scan::F12] && services.display) TakeScreenshot(*services.display);
     if (inputSnapshot.keys[scan::Escape]) requestedScene = SceneQuit;
     ++logicFrames;
 }
 
+void GameApp::QueueDebugOverlay() {
+    if (inputSnapshot.keys[scan::F3]) showOverlay = !showOverlay;
+    if (!showOverlay) return;
+    DebugText& text = Debug();
+    text.Printf("frame %lld  drawn %lld  logic-only %lld", static_cast<long long>(logicFrames),
+                static_cast<long long>(drawnFrames),
+                static_cast<long long>(logicFrames - drawnFrames));
+    text.Printf("work %.2f ms per frame", lastFrameWorkMs);
+    if (services.objects) {
+        char counts[64];
+        int n = 0;
+        for (int layer = 0; layer < LayerCount; ++layer) {
+            n += std::snprintf(counts + n, sizeof counts - n, "%s%d", layer ? " " : "",
+                               services.objects->LayerCount(layer));
+        }
+        text.Printf("objects %s", counts);
+    }
+    text.Printf("scene %d", currentScene);
+}
+
 void GameApp::PresentFrame() {
+    Debug().Flush(services.display.get(), 0, 0);
     if (services.display) services.display->Present(true);
 }
 
 void GameApp::OnIdle() {
-    if (pump.NextFrameIsDrawn()) {
-        SceneFrame(scene.get());
+    Debug().Clear();
+    bool drawn = pump.NextFrameIsDrawn();
+    auto workStart = std::chrono::steady_clock::now();
+    SceneFrame(scene.get());
+    if (options.debug) QueueDebugOverlay();
+    if (drawn) {
         if (scene) scene->Draw();
         PresentFrame();
         pump.FrameDrawn();
         ++drawnFrames;
     } else {
-        SceneFrame(scene.get());
         pump.LogicFrameRun();
     }
+    lastFrameWorkMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - workStart)
+            .count();
     if (options.frames && logicFrames >= *options.frames) requestedScene = SceneQuit;
     if (requestedScene != currentScene) SwitchScene(requestedScene);
 }

@@ -44,6 +44,9 @@ public:
     static GameApp* Current();
 
 private:
+    // --debug: F3 shows frame counts, frame work time, objects per layer.
+    void QueueDebugOverlay();
+
     Options options;
     PlatformWindow& platform;
     InputLatch latch;
@@ -52,6 +55,8 @@ private:
     int64_t logicFrames = 0;
     int64_t drawnFrames = 0;
     uint32_t seed = 0;
+    bool showOverlay = false;
+    double lastFrameWorkMs = 0;
 };
 
 } // namespace torivela

@@ -9,7 +9,7 @@
 
 namespace torivela {
 
-InputLatch::InputLatch(InputBackend* live, Clock& clock) : live(live), clock(clock) {
+InputLatch::InputLatch(Clock& clock) : clock(clock) {
     state.joystickPresent = false;
 }
 

@@ -16,8 +16,12 @@ namespace torivela {
 
 class InputLatch {
 public:
-    // `live` may be null (no devices: a headless run).
-    InputLatch(InputBackend* live, Clock& clock);
+    // Without live devices (a headless run) nothing is held unless a replay,
+    // a test or the bot sets it.
+    explicit InputLatch(Clock& clock);
+
+    // The devices to read from, once the window that owns them exists.
+    void SetLive(InputBackend* devices) { live = devices; }
 
     std::optional<std::string> StartRecording(const std::string& path);
     std::optional<std::string> StartReplay(const std::string& path);
@@ -42,7 +46,7 @@ private:
         uint32_t now = 0;
     };
 
-    InputBackend* live;
+    InputBackend* live = nullptr;
     Clock& clock;
     HeadlessInput state;
     LatchedClock frameClock;

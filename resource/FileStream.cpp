@@ -14,7 +14,8 @@
 namespace torivela {
 
 FileHandle OpenFileHandle(const std::string& path, bool forWriting, uint32_t& length) {
-    int flags = forWriting ? (O_WRONLY | O_CREAT | O_TRUNC) : O_RDONLY;
+    // Non-blocking open so that a FIFO is turned away instead of waiting for a writer.
+    int flags = forWriting ? (O_WRONLY | O_CREAT | O_TRUNC) : (O_RDONLY | O_NONBLOCK);
     FileHandle fd;
     do {
         fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
@@ -26,6 +27,7 @@ FileHandle OpenFileHandle(const std::string& path, bool forWriting, uint32_t& le
         ::close(fd);
         return NoFileHandle;
     }
+    if (!forWriting) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     length = static_cast<uint32_t>(info.st_size);
     return fd;
 }
@@ -89,7 +91,7 @@ bool FileStream::OpenInPack(PackArchive& pack, const std::string& name) {
 uint32_t FileStream::Read(void* buffer, uint32_t count) {
     if (IsMemorySource()) {
         if (!memBase || memCursor < 0 || memCursor + count > memLength) return 0;
-        std::memcpy(buffer, memBase.get() + memCursor, count);
+        if (count > 0) std::memcpy(buffer, memBase.get() + memCursor, count);
         memCursor += count;
         return count;
     }

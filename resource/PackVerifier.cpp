@@ -61,15 +61,16 @@ public:
 
         for (uint32_t i = 0; i < count; ++i)
             entries.push_back(ParseEntry(&bytes[PackHeaderSize + i * PackEntrySize]));
+        std::vector<bool> offsetSound(entries.size());
         for (size_t i = 0; i < entries.size(); ++i)
-            CheckOffset(i);
+            offsetSound[i] = CheckOffset(i);
         for (size_t i = 0; i + 1 < entries.size(); ++i)
             CheckNameAndMethod(i);
-        if (problems.empty()) {
-            PackArchive archive(path);
-            for (size_t i = 0; i + 1 < entries.size(); ++i)
+        // An entry's data is checked when both of its ends are sound.
+        PackArchive archive(path);
+        for (size_t i = 0; i + 1 < entries.size(); ++i)
+            if (offsetSound[i] && offsetSound[i + 1] && entries[i].MethodKnown())
                 CheckData(archive, i);
-        }
         return problems;
     }
 
@@ -81,7 +82,8 @@ private:
 
     void Problem(size_t i, const std::string& what) { problems.push_back(Label(i) + ": " + what); }
 
-    void CheckOffset(size_t i) {
+    // True when the offset lies, in order, between the table's end and the file's.
+    bool CheckOffset(size_t i) {
         uint32_t offset = entries[i].dataOffset;
         std::string at = "data offset " + std::to_string(offset);
         if (offset < tableEnd)
@@ -92,6 +94,9 @@ private:
         else if (i > 0 && offset < entries[i - 1].dataOffset)
             Problem(i, at + " is below the previous entry's " +
                            std::to_string(entries[i - 1].dataOffset));
+        else
+            return true;
+        return false;
     }
 
     void CheckNameAndMethod(size_t i) {
@@ -112,7 +117,7 @@ private:
     void CheckData(PackArchive& archive, size_t i) {
         const PackEntry& entry = entries[i];
         uint32_t storedLength = entries[i + 1].dataOffset - entry.dataOffset;
-        std::span<const uint8_t> stored(&bytes[entry.dataOffset], storedLength);
+        std::span<const uint8_t> stored(bytes.data() + entry.dataOffset, storedLength);
         if (entry.method != static_cast<uint8_t>(PackMethod::Stored)) {
             if (!CompressedLengthsPlausible(entry, storedLength)) {
                 Problem(i, "decoded length " + std::to_string(entry.decodedLength) +

@@ -25,9 +25,10 @@ struct EncodedEntry {
 };
 
 // Codes `data` by `choice`. Best keeps the smallest of the three forms,
-// preferring the simpler method on a tie. A compressed form that cannot
-// represent the data (the LZSS encoder keeps at most as many bytes as it was
-// given, so incompressible data does not fit) is replaced by the stored form.
+// preferring the simpler method on a tie. Every compressed form is checked
+// before it is kept: its lengths must be ones the pack reader accepts and it
+// must decode back to exactly `data`; a form that fails is replaced by the
+// stored one, so a written pack always reads back what was put in.
 EncodedEntry EncodeEntry(std::string name, std::span<const uint8_t> data, PackMethodChoice choice);
 
 class PackWriter {

@@ -45,11 +45,20 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
         mouseState.x = event.button.x;
         mouseState.y = event.button.y;
         bool down = event.type == SDL_MOUSEBUTTONDOWN;
-        if (event.button.button == SDL_BUTTON_LEFT) mouseState.buttons[0] = down;
-        if (event.button.button == SDL_BUTTON_RIGHT) mouseState.buttons[1] = down;
-        if (event.button.button == SDL_BUTTON_MIDDLE) mouseState.buttons[2] = down;
+        int index = event.button.button == SDL_BUTTON_LEFT     ? 0
+                    : event.button.button == SDL_BUTTON_RIGHT  ? 1
+                    : event.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                               : -1;
+        if (index >= 0) {
+            mouseState.buttons[index] = down;
+            if (down) buttonsPressedSinceRead[index] = true;
+        }
         break;
     }
+    case SDL_KEYDOWN:
+        if (uint8_t code = ScanCodeFor(event.key.keysym.scancode))
+            keysPressedSinceRead[code] = 0x80;
+        break;
     case SDL_CONTROLLERDEVICEADDED:
         if (!controller) OpenFirstController();
         break;
@@ -75,11 +84,17 @@ bool SdlInput::ReadKeyboard(KeyTable& keys) {
         uint8_t code = ScanCodeFor(static_cast<SDL_Scancode>(i));
         if (code) keys[code] = 0x80;
     }
+    for (int k = 0; k < 256; ++k)
+        keys[k] |= keysPressedSinceRead[k];
+    keysPressedSinceRead.fill(0);
     return true;
 }
 
 bool SdlInput::ReadMouse(MouseReading& mouse) {
     mouse = mouseState;
+    for (int b = 0; b < 3; ++b)
+        mouse.buttons[b] = mouse.buttons[b] || buttonsPressedSinceRead[b];
+    buttonsPressedSinceRead = {false, false, false};
     return true;
 }
 

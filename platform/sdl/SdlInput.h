@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <array>
+
 namespace torivela::sdl {
 
 class SdlInput : public InputBackend {
@@ -31,6 +33,10 @@ private:
 
     SDL_GameController* controller = nullptr;
     MouseReading mouseState;
+    // Keys and buttons that went down since the last read: a tap shorter than
+    // a frame still shows as down for one frame.
+    KeyTable keysPressedSinceRead{};
+    std::array<bool, 3> buttonsPressedSinceRead{};
 };
 
 } // namespace torivela::sdl

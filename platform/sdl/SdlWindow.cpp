@@ -1,6 +1,7 @@
 // The SDL window, its event pump and the presentation of the back buffer.
 #include "platform/sdl/SdlWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace torivela::sdl {
@@ -54,6 +55,20 @@ std::optional<std::string> SdlWindow::OpenOutput(int32_t width, int32_t height, 
 
 void SdlWindow::PresentFrame(const FrameView& frame) {
     if (!texture || !open) return;
+    size_t count = static_cast<size_t>(frame.width) * frame.height;
+    bool same = !forcePresent && shownFrame.size() == count;
+    for (int32_t y = 0; same && y < frame.height; ++y) {
+        same = std::equal(frame.pixels + static_cast<size_t>(y) * frame.pitch,
+                          frame.pixels + static_cast<size_t>(y) * frame.pitch + frame.width,
+                          shownFrame.begin() + static_cast<size_t>(y) * frame.width);
+    }
+    if (same) return;
+    shownFrame.resize(count);
+    for (int32_t y = 0; y < frame.height; ++y) {
+        std::copy_n(frame.pixels + static_cast<size_t>(y) * frame.pitch, frame.width,
+                    shownFrame.begin() + static_cast<size_t>(y) * frame.width);
+    }
+    forcePresent = false;
     SDL_UpdateTexture(texture.get(), nullptr, frame.pixels,
                       static_cast<int>(frame.pitch * sizeof(uint16_t)));
     SDL_RenderClear(renderer.get());
@@ -64,6 +79,7 @@ void SdlWindow::PresentFrame(const FrameView& frame) {
 void SdlWindow::ToggleFullScreen() {
     fullScreen = !fullScreen;
     SDL_SetWindowFullscreen(window.get(), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    forcePresent = true;
 }
 
 bool SdlWindow::PumpEvents() {
@@ -77,7 +93,12 @@ bool SdlWindow::PumpEvents() {
             if (event.key.keysym.scancode == SDL_SCANCODE_RETURN &&
                 (event.key.keysym.mod & KMOD_ALT) && !event.key.repeat) {
                 ToggleFullScreen();
+                break;
             }
+            if (input) input->HandleEvent(event);
+            break;
+        case SDL_WINDOWEVENT:
+            forcePresent = true;
             break;
         default:
             if (input) input->HandleEvent(event);

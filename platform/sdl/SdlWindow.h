@@ -9,6 +9,8 @@
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlPtr.h"
 
+#include <vector>
+
 namespace torivela::sdl {
 
 class SdlWindow : public PlatformWindow, private VideoPresenter {
@@ -39,6 +41,10 @@ private:
     SdlPtr<SDL_Renderer> renderer;
     SdlPtr<SDL_Texture> texture;
     SdlPtr<SDL_Cursor> cursor;
+    // The last frame shown: an unchanged frame is not sent again, which keeps a
+    // still screen cheap; exposure or a mode change forces the next one.
+    std::vector<uint16_t> shownFrame;
+    bool forcePresent = true;
     bool videoStarted = false;
     bool fullScreen = false;
     bool open = false;

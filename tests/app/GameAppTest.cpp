@@ -107,6 +107,13 @@ TEST_F(GameAppTest, ReplayReproducesTheRecordedInput) {
     EXPECT_EQ(zPresses, 8); // frames 5, 10, ..., 40
 }
 
+TEST_F(GameAppTest, DisplayFailureEndsTheProcessWithAMessage) {
+    platform.presenter.FailNextOpen("no video");
+    GameApp app(options, platform);
+    EXPECT_EXIT(app.Create(platform, WindowSettings{}), ::testing::ExitedWithCode(255),
+                "TORIVELA: DirectDrawの初期化に失敗しました");
+}
+
 TEST_F(GameAppTest, StateDumpNamesFramesSceneAndScores) {
     options.frames = 3;
     options.dumpStatePath = "state.json";

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <numeric>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace torivela {
@@ -110,6 +111,8 @@ TEST(FileStream, OpenAndWrite) {
     EXPECT_FALSE(stream.Open((dir / "missing").string(), false));
     EXPECT_FALSE(stream.IsOpen());
     EXPECT_FALSE(stream.Open(dir.Path().string(), false)); // a directory is not a file
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(stream.Open((dir / "fifo").string(), false)); // turned away, not waited on
 
     test::WriteFile(dir / "out", Iota(50));
     ASSERT_TRUE(stream.Open((dir / "out").string(), true));

@@ -110,7 +110,7 @@ TEST(LzssRoundTrip, BothMethodsOnVariedData) {
         Bytes data;
     };
     Bytes pattern;
-    for (int i = 0; i < 70000; ++i)
+    for (uint32_t i = 0; i < 70000; ++i)
         pattern.push_back(static_cast<uint8_t>((i * i) >> 7));
     const Case cases[] = {
         {"empty", {}},

@@ -52,7 +52,7 @@ TEST(PackVerifier, NamesEachProblem) {
         {"past the end of the file", RawPack({{"A", 0, s2}, {"", 0, s2 + 100}})},
         {"inside the header or table", RawPack({{"A", 0, 20}, {"", 0, s2}})},
         {"short of its decoded length 3",
-         RawPack({{"A", 1, s2, 0, 3}, {"", 0, s2 + 3}}, twoLiterals)},
+         RawPack({{"lower", 0, s3}, {"A", 1, s3, 0, 3}, {"", 0, s3 + 3}}, twoLiterals)},
         {"more than its decoded length 17",
          RawPack({{"A", 1, s2, 0, 17}, {"", 0, s2 + 3}}, oneMatch)},
         {"implausible", RawPack({{"A", 1, s2, 0, 28}, {"", 0, s2 + 3}}, oneMatch)},

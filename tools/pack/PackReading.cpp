@@ -69,9 +69,9 @@ int PackCat(const Args& args) {
     if (!OpenPack("cat", args[0], pack)) return 1;
     auto bytes = ReadNamed(pack, args[1]);
     if (!bytes) return Fail("pack cat", args[1] + ": no such entry in " + args[0]);
-    if (std::fwrite(bytes->data(), 1, bytes->size(), stdout) != bytes->size() ||
-        std::fflush(stdout) != 0)
-        return Fail("pack cat", "cannot write to stdout");
+    bool written =
+        bytes->empty() || std::fwrite(bytes->data(), 1, bytes->size(), stdout) == bytes->size();
+    if (!written || std::fflush(stdout) != 0) return Fail("pack cat", "cannot write to stdout");
     return 0;
 }
 

@@ -1,0 +1,178 @@
+// Conversion of a DibImage's stored pixels (palette, run-length, 16-, 24- and
+// 32-bit encodings) into the process's 16-bit pixel layout.
+#include "display/DibImage.h"
+
+#include "display/PixelFormat.h"
+#include "display/Surface.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace torivela {
+
+namespace {
+
+// One colour channel of a packed 16- or 32-bit pixel, widened to 8 bits by
+// repeating its bits (a 5-bit 31 becomes 255), so PackRgb keeps its top bits.
+class ChannelReader {
+public:
+    explicit ChannelReader(uint32_t mask)
+        : mask(mask), shift(mask ? std::countr_zero(mask) : 0),
+          width(mask ? std::popcount(mask) : 0) {}
+
+    int32_t Read(uint32_t pixel) const {
+        if (width == 0) return 0;
+        uint32_t value = (pixel & mask) >> shift;
+        if (width >= 8) return static_cast<int32_t>(value >> (width - 8));
+        uint32_t widened = 0;
+        int filled = 0;
+        for (; filled < 8; filled += width)
+            widened = (widened << width) | value;
+        return static_cast<int32_t>(widened >> (filled - 8));
+    }
+
+private:
+    uint32_t mask;
+    int shift;
+    int width;
+};
+
+// Writes converted pixels into the surface, dropping those outside it.
+class PixelSink {
+public:
+    PixelSink(Surface& surface, int32_t width, int32_t height)
+        : surface(surface), width(std::min(width, surface.Width())),
+          height(std::min(height, surface.Height())) {}
+
+    bool RowInside(int32_t y) const { return y >= 0 && y < height; }
+    void Put(int32_t x, int32_t y, uint16_t pixel) {
+        if (x >= 0 && x < width && RowInside(y)) surface.Row(y)[x] = pixel;
+    }
+    int32_t Width() const { return width; }
+
+private:
+    Surface& surface;
+    int32_t width;
+    int32_t height;
+};
+
+std::array<uint16_t, 256> PaletteColours(std::span<const BmpPaletteEntry> palette,
+                                         const PixelFormat& format) {
+    // Indices past the stored palette show black.
+    std::array<uint16_t, 256> colours{};
+    for (size_t i = 0; i < palette.size() && i < colours.size(); ++i)
+        colours[i] = format.PackRgb(palette[i].red, palette[i].green, palette[i].blue);
+    return colours;
+}
+
+void PaintUncompressed(const DibImage& dib, PixelSink& sink, const PixelFormat& format) {
+    const BmpInfoHeader& info = dib.Info();
+    const int32_t rows = info.height < 0 ? -info.height : info.height;
+    const bool topDown = info.height < 0;
+    const size_t stride = DibImage::RowStride(info.width, info.bitCount);
+    const int32_t width = sink.Width();
+    const auto colours = PaletteColours(dib.Palette(), format);
+    const ChannelReader red(dib.BitMasks()[0]), green(dib.BitMasks()[1]), blue(dib.BitMasks()[2]);
+    const uint8_t* data = dib.Bits().data();
+
+    for (int32_t r = 0; r < rows; ++r) {
+        const int32_t y = topDown ? r : rows - 1 - r;
+        if (!sink.RowInside(y)) continue;
+        const uint8_t* src = data + static_cast<size_t>(r) * stride;
+        for (int32_t x = 0; x < width; ++x) {
+            uint16_t pixel = 0;
+            switch (info.bitCount) {
+            case 1:
+                pixel = colours[(src[x >> 3] >> (7 - (x & 7))) & 1];
+                break;
+            case 4:
+                pixel = colours[(src[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF];
+                break;
+            case 8:
+                pixel = colours[src[x]];
+                break;
+            case 16: {
+                uint32_t v = ReadLe16(src + 2 * x);
+                pixel = format.PackRgb(red.Read(v), green.Read(v), blue.Read(v));
+                break;
+            }
+            case 24:
+                pixel = format.PackRgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
+                break;
+            case 32:
+                if (info.compression == BmpBitFields) {
+                    uint32_t v = ReadLe32(src + 4 * x);
+                    pixel = format.PackRgb(red.Read(v), green.Read(v), blue.Read(v));
+                } else {
+                    pixel = format.PackRgb(src[4 * x + 2], src[4 * x + 1], src[4 * x]);
+                }
+                break;
+            }
+            sink.Put(x, y, pixel);
+        }
+    }
+}
+
+// Decodes an RLE8 or RLE4 stream. Runs past the row end are cut, and the
+// stream stops at its end-of-picture code, past the top row or at its last byte.
+void PaintRunLength(const DibImage& dib, PixelSink& sink, const PixelFormat& format) {
+    const BmpInfoHeader& info = dib.Info();
+    const bool four = info.compression == BmpRle4;
+    const int32_t rows = info.height;
+    const auto colours = PaletteColours(dib.Palette(), format);
+    std::span<const uint8_t> data = dib.Bits();
+    size_t pos = 0;
+    int64_t x = 0;
+    int64_t row = 0; // stored row, 0 is the bottom
+    auto put = [&](uint8_t index) {
+        if (x < info.width)
+            sink.Put(static_cast<int32_t>(x), rows - 1 - static_cast<int32_t>(row), colours[index]);
+        ++x;
+    };
+
+    while (row < rows && pos + 2 <= data.size()) {
+        const uint8_t count = data[pos];
+        const uint8_t value = data[pos + 1];
+        pos += 2;
+        if (count > 0) {
+            for (int i = 0; i < count; ++i)
+                put(four ? ((i & 1) ? value & 0xF : value >> 4) : value);
+            continue;
+        }
+        if (value == 0) { // end of line
+            x = 0;
+            ++row;
+        } else if (value == 1) { // end of picture
+            break;
+        } else if (value == 2) { // delta: move right and up
+            if (pos + 2 > data.size()) break;
+            x += data[pos];
+            row += data[pos + 1];
+            pos += 2;
+        } else { // absolute run of `value` pixels, padded to a 16-bit boundary
+            const size_t bytes = four ? (value + 1u) / 2 : value;
+            if (pos + bytes > data.size()) break;
+            for (int i = 0; i < value; ++i)
+                put(four ? ((i & 1) ? data[pos + i / 2] & 0xF : data[pos + i / 2] >> 4)
+                         : data[pos + i]);
+            pos += (bytes + 1) & ~size_t{1};
+        }
+    }
+}
+
+} // namespace
+
+void DibImage::PaintTo(Surface& surface) const {
+    if (!surface.Valid() || bits.empty()) return;
+    const PixelFormat& format = CurrentPixelFormat();
+    const int32_t rows = info.height < 0 ? -info.height : info.height;
+    PixelSink sink(surface, info.width, rows);
+    surface.Lock(0, nullptr);
+    if (info.compression == BmpRle8 || info.compression == BmpRle4)
+        PaintRunLength(*this, sink, format);
+    else
+        PaintUncompressed(*this, sink, format);
+    surface.Unlock(false);
+}
+
+} // namespace torivela

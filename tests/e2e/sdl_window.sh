@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The real SDL window under Xvfb: it opens at 640 x 480, takes keys, shows the
+# debug overlay (F3), writes an F12 screenshot of it and quits on Escape.
+set -euo pipefail
+: "${TORIVELA:?}"
+command -v xvfb-run >/dev/null || { echo "xvfb-run missing (scripts/bootstrap installs it)"; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+cat > drive.sh <<'DRIVE'
+set -eu
+"$TORIVELA" --window --debug --frames 3000 --seed 1 --dump-state state.json 2>/dev/null &
+pid=$!
+wid=
+for _ in $(seq 100); do
+    wid=$(xdotool search --name '^TORIVELA$' 2>/dev/null | head -1 || true)
+    [ -n "$wid" ] && break
+    sleep 0.1
+done
+[ -n "$wid" ] || { echo "no window appeared"; kill $pid; exit 1; }
+xdotool getwindowgeometry "$wid" > geometry.txt
+xdotool windowfocus --sync "$wid"
+sleep 0.3
+xdotool key F3
+sleep 0.3
+xdotool key F12
+sleep 0.3
+xdotool key Escape
+wait $pid
+DRIVE
+TORIVELA="$TORIVELA" timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" bash drive.sh
+
+grep -q "Geometry: 640x480" geometry.txt || { cat geometry.txt; echo "window is not 640x480"; exit 1; }
+[ -f SCREEN00.BMP ] || { echo "F12 wrote no screenshot"; exit 1; }
+[ "$(identify -format '%w %h' SCREEN00.BMP)" = "640 480" ] || { echo "screenshot is not 640x480"; exit 1; }
+white=$(convert SCREEN00.BMP -fuzz 10% -fill black +opaque white -format '%[fx:mean]' info:)
+awk -v w="$white" 'BEGIN { exit !(w > 0) }' || { echo "the overlay is not in the screenshot"; exit 1; }
+frames=$(sed -n 's/.*"frame": \([0-9]*\).*/\1/p' state.json)
+[ "$frames" -lt 3000 ] || { echo "Escape did not quit"; exit 1; }
+echo "window, keys, overlay, screenshot and Escape work ($frames frames)"
