@@ -7,6 +7,8 @@ command -v xvfb-run >/dev/null || { echo "xvfb-run missing (scripts/bootstrap in
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+# Machines without a sound card (CI) still open SDL's discarding audio device.
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 cat > drive.sh <<'DRIVE'
 set -eu
