@@ -9,6 +9,7 @@
 #include "platform/AudioDevice.h"
 #include "resource/PackArchive.h"
 #include "sound/Mixer.h"
+#include "sound/MusicTracks.h"
 #include "sound/SoundBuffer.h"
 #include "sound/SoundSystem.h"
 
@@ -151,6 +152,18 @@ TEST_F(MusicStreamTest, LoadFailures) {
     EXPECT_FALSE(music.Load(pack, "Odd.wav"));
     music.Play();
     EXPECT_EQ(music.State(), MusicStream::Stopped);
+}
+
+TEST_F(MusicStreamTest, TracksLoopFromTheirBeginning) {
+    test::WriteFile(dir / "Battle.wav", test::PcmWave(2, Rate, 16, NumberedFrames(Rate * 3 / 2)));
+    PlayMusicTrack(music, pack, 1);
+    EXPECT_EQ(music.State(), MusicStream::Playing);
+    const auto heard = Listen(2 * Rate);
+    EXPECT_EQ(heard[Rate * 3 / 2 - 1], Rate * 3 / 2 - 1);
+    EXPECT_EQ(heard[Rate * 3 / 2 + 1], 1) << "looped to the first frame";
+    PlayMusicTrack(music, pack, 0); // no Event.wav here: the music stops
+    EXPECT_EQ(music.State(), MusicStream::Stopped);
+    EXPECT_EQ(MusicTrackName(2), nullptr);
 }
 
 TEST(MusicStreamWithoutDeviceTest, LoadFails) {
