@@ -42,7 +42,10 @@ void ReportMissingPack(const std::string& path) {
 
 [[noreturn]] void FatalStartupError(GameApp& app, const char* text) {
     app.GetPlatform().ShowMessageBox("TORIVELA", text);
-    std::exit(-1);
+    // At once, releasing nothing: services already started refer to the
+    // platform, which static destruction would outlive.
+    std::fflush(nullptr);
+    std::_Exit(-1);
 }
 
 } // namespace

@@ -40,6 +40,9 @@ GameApp::GameApp(const Options& options, PlatformWindow& platform)
 }
 
 GameApp::~GameApp() {
+    // Services still running (an app that never reached OnExit) refer to the
+    // platform's devices, which may end with the app.
+    services.Release();
     if (currentApp == this) currentApp = nullptr;
 }
 
