@@ -10,6 +10,7 @@
 #include "game/ObjectManager.h"
 #include "input/InputSystem.h"
 #include "resource/PackArchive.h"
+#include "text/FontCache.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +64,7 @@ BootScene::BootScene(GameApp& app) {
     services.input = std::make_unique<InputSystem>(&app.Latch().State(), app.Latch().FrameClock(),
                                                    &repeat, &keys);
 
+    services.fontCache = std::make_unique<FontCache>();
     services.objects = std::make_unique<ObjectManager>();
     Maths();
     gradientTable = BuildGradientTable();

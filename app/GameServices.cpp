@@ -5,6 +5,7 @@
 #include "game/ObjectManager.h"
 #include "input/InputSystem.h"
 #include "resource/PackArchive.h"
+#include "text/FontCache.h"
 
 namespace torivela {
 
@@ -17,6 +18,7 @@ GameServices::~GameServices() {
 
 void GameServices::Release() {
     objects.reset();
+    fontCache.reset(); // after the objects, which give their fonts back
     input.reset();
     display.reset();
     for (auto& pack : packs)

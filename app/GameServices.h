@@ -8,6 +8,7 @@
 namespace torivela {
 
 class Display;
+class FontCache;
 class InputSystem;
 class ObjectManager;
 class PackArchive;
@@ -18,6 +19,7 @@ struct GameServices {
     std::array<std::unique_ptr<PackArchive>, 3> packs;
     std::unique_ptr<Display> display;
     std::unique_ptr<InputSystem> input;
+    std::unique_ptr<FontCache> fontCache;
     std::unique_ptr<ObjectManager> objects;
 
     GameServices();
