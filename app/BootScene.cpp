@@ -1,6 +1,7 @@
 // Start-up of every service.
 #include "app/BootScene.h"
 
+#include "anim/AnimCache.h"
 #include "app/GameApp.h"
 #include "app/GameServices.h"
 #include "app/GradientTable.h"
@@ -64,6 +65,7 @@ BootScene::BootScene(GameApp& app) {
     services.input = std::make_unique<InputSystem>(&app.Latch().State(), app.Latch().FrameClock(),
                                                    &repeat, &keys);
 
+    services.animCache = std::make_unique<AnimCache>();
     services.fontCache = std::make_unique<FontCache>();
     services.objects = std::make_unique<ObjectManager>();
     Maths();

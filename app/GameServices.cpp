@@ -1,6 +1,7 @@
 // The process-wide service instances and their shutdown order.
 #include "app/GameServices.h"
 
+#include "anim/AnimCache.h"
 #include "display/Display.h"
 #include "game/ObjectManager.h"
 #include "input/InputSystem.h"
@@ -18,7 +19,8 @@ GameServices::~GameServices() {
 
 void GameServices::Release() {
     objects.reset();
-    fontCache.reset(); // after the objects, which give their fonts back
+    animCache.reset(); // after the objects, which give their animations and fonts back
+    fontCache.reset();
     input.reset();
     display.reset();
     for (auto& pack : packs)

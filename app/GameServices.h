@@ -7,6 +7,7 @@
 
 namespace torivela {
 
+class AnimCache;
 class Display;
 class FontCache;
 class InputSystem;
@@ -19,6 +20,7 @@ struct GameServices {
     std::array<std::unique_ptr<PackArchive>, 3> packs;
     std::unique_ptr<Display> display;
     std::unique_ptr<InputSystem> input;
+    std::unique_ptr<AnimCache> animCache;
     std::unique_ptr<FontCache> fontCache;
     std::unique_ptr<ObjectManager> objects;
 
