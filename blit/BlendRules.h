@@ -142,32 +142,42 @@ template <bool Keyed> struct Arithmetic : RuleBase {
     }
 };
 
-template <bool Keyed> struct Alpha : Arithmetic<Keyed> {
+// Alpha (4) and, with SkipEqual, AlphaChanged (5). Weights strictly between 0
+// and 32 for both pixels (alpha 8 to 255) take the cheaper vector form.
+template <bool Keyed, bool SkipEqual, bool MayBeWhole> struct Alpha : Arithmetic<Keyed> {
     int32_t w;
-    bool skipEqual; // AlphaChanged: leave pixels whose source equals them
 #ifdef TORIVELA_BLIT_SSE2
     simd::VectorWeight sourceWeight, destWeight;
-    Alpha(const BlendMasks& m, int32_t alpha, bool skipEqual)
-        : Arithmetic<Keyed>(m), w(alpha >> 3), skipEqual(skipEqual), sourceWeight(w),
-          destWeight(32 - w) {}
+    Alpha(const BlendMasks& m, int32_t alpha)
+        : Arithmetic<Keyed>(m), w(alpha >> 3), sourceWeight(w), destWeight(32 - w) {}
     bool VectorOk() const {
         return simd::VectorWeight::Fits(w) && simd::VectorWeight::Fits(32 - w);
     }
     simd::Vec Vector(simd::Vec s, simd::Vec d) const {
         const auto& m = this->vmasks;
-        simd::Vec r = _mm_add_epi16(simd::Scale(s, sourceWeight, m), simd::Scale(d, destWeight, m));
-        if (skipEqual) r = simd::Select(_mm_cmpeq_epi16(s, d), d, r);
+        simd::Vec r = _mm_add_epi16(simd::Scale<MayBeWhole>(s, sourceWeight, m),
+                                    simd::Scale<MayBeWhole>(d, destWeight, m));
+        if constexpr (SkipEqual) r = simd::Select(_mm_cmpeq_epi16(s, d), d, r);
         return this->Keep(s, d, r);
     }
 #else
-    Alpha(const BlendMasks& m, int32_t alpha, bool skipEqual)
-        : Arithmetic<Keyed>(m), w(alpha >> 3), skipEqual(skipEqual) {}
+    Alpha(const BlendMasks& m, int32_t alpha) : Arithmetic<Keyed>(m), w(alpha >> 3) {}
 #endif
     uint16_t Pixel(uint16_t s, uint16_t d, int32_t) const {
-        if (this->Skips(s) || (skipEqual && s == d)) return d;
+        if (this->Skips(s) || (SkipEqual && s == d)) return d;
         return Low16(Scale(s, w, this->masks) + Scale(d, 32 - w, this->masks));
     }
 };
+
+// Whether an alpha gives a weight of 0 or 32 (or beyond) to either pixel.
+inline bool AlphaNeedsWholeWeights(int32_t alpha) {
+    return (alpha >> 3) < 1 || (alpha >> 3) > 31;
+}
+
+template <bool Keyed> using AlphaBetween = Alpha<Keyed, false, false>;
+template <bool Keyed> using AlphaAny = Alpha<Keyed, false, true>;
+template <bool Keyed> using AlphaChangedBetween = Alpha<Keyed, true, false>;
+template <bool Keyed> using AlphaChangedAny = Alpha<Keyed, true, true>;
 
 template <bool Keyed> struct Half : Arithmetic<Keyed> {
     using Arithmetic<Keyed>::Arithmetic;
@@ -195,7 +205,7 @@ template <bool Keyed, bool Subtract> struct AddSubtract : Arithmetic<Keyed> {
     }
     simd::Vec Vector(simd::Vec s, simd::Vec d) const {
         const auto& m = this->vmasks;
-        simd::Vec operand = full ? s : simd::Scale(s, weight, m);
+        simd::Vec operand = full ? s : simd::Scale<true>(s, weight, m);
         simd::Vec r = Subtract ? simd::SatSub(d, operand, m) : simd::SatAdd(d, operand, m);
         return this->Keep(s, d, r);
     }

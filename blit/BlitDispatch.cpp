@@ -58,8 +58,22 @@ constexpr std::array<Routine, BlendMode::Count> Routines = {
     [](const ModeJob& m) {
         ColourOperandCopy(OperandJob(m), GreyPixel(std::min(m.alpha, 255)), false);
     },
-    /* 4 Alpha */ [](const ModeJob& m) { RunKeyed<rules::Alpha>(m, m.alpha, false); },
-    /* 5 AlphaChanged */ [](const ModeJob& m) { RunKeyed<rules::Alpha>(m, m.alpha, true); },
+    /* 4 Alpha */
+    [](const ModeJob& m) {
+        if (rules::AlphaNeedsWholeWeights(m.alpha)) {
+            RunKeyed<rules::AlphaAny>(m, m.alpha);
+        } else {
+            RunKeyed<rules::AlphaBetween>(m, m.alpha);
+        }
+    },
+    /* 5 AlphaChanged */
+    [](const ModeJob& m) {
+        if (rules::AlphaNeedsWholeWeights(m.alpha)) {
+            RunKeyed<rules::AlphaChangedAny>(m, m.alpha);
+        } else {
+            RunKeyed<rules::AlphaChangedBetween>(m, m.alpha);
+        }
+    },
     /* 6 Checker */
     [](const ModeJob& m) { RunRows(m.job, rules::Checker(m.job.dx + m.job.dy)); },
     /* 7 Half */ [](const ModeJob& m) { RunKeyed<rules::Half>(m); },

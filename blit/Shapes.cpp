@@ -1,10 +1,44 @@
 // Filled rectangles and rectangle outlines.
 #include "blit/ShapeRules.h"
+#include "blit/SpanLoop.h"
 #include "display/Surface.h"
 
 #include <algorithm>
 
 namespace torivela {
+
+namespace {
+
+// Alpha and half fills are the picture blends of a source of one colour, so
+// they run through the same vector spans.
+template <class Rule>
+void BlendColourRows(Surface& s, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour,
+                     const Rule& rule) {
+    if (x2 <= x1) return;
+    uint16_t* source = ScratchRow(static_cast<size_t>(x2 - x1)).data();
+    std::fill_n(source, x2 - x1, static_cast<uint16_t>(colour));
+    for (int32_t y = y1; y < y2; ++y)
+        BlendSpan(s.Row(y) + x1, source, x2 - x1, rule);
+}
+
+// Every other shape mode, pixel by pixel (solid fills row by row).
+void FillRows(Surface& s, int32_t mode, int32_t alpha, int32_t x1, int32_t y1, int32_t x2,
+              int32_t y2, uint32_t colour) {
+    const int32_t w = x2 - x1;
+    WithShapeRule(mode, alpha, [&](auto rule) {
+        for (int32_t y = y1; y < y2; ++y) {
+            uint16_t* row = s.Row(y) + x1;
+            if constexpr (decltype(rule)::IsSolid) {
+                if (w > 0) std::fill_n(row, w, static_cast<uint16_t>(colour));
+            } else {
+                for (int32_t i = 0; i < w; ++i)
+                    row[i] = rule(row[i], colour);
+            }
+        }
+    });
+}
+
+} // namespace
 
 void Surface::FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour,
                        int32_t mode, int32_t alpha) {
@@ -15,21 +49,17 @@ void Surface::FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t 
     y1 = std::max(y1, fullRect.top);
     x2 = std::min(x2, fullRect.right);
     y2 = std::min(y2, fullRect.bottom);
-    const int32_t w = x2 - x1;
     colour &= 0xFFFF;
     if (mode == BlendMode::Add) colour = WeightedColour(colour, alpha);
     Lock(0);
-    WithShapeRule(mode, alpha, [&](auto rule) {
-        for (int32_t y = y1; y < y2; ++y) {
-            uint16_t* row = Row(y) + x1;
-            if constexpr (decltype(rule)::IsSolid) {
-                if (w > 0) std::fill_n(row, w, static_cast<uint16_t>(colour));
-            } else {
-                for (int32_t i = 0; i < w; ++i)
-                    row[i] = rule(row[i], colour);
-            }
-        }
-    });
+    const BlendMasks masks = BlendMasks::Current();
+    if (mode == BlendMode::Alpha && !rules::AlphaNeedsWholeWeights(alpha)) {
+        BlendColourRows(*this, x1, y1, x2, y2, colour, rules::AlphaBetween<false>(masks, alpha));
+    } else if (mode == BlendMode::Half) {
+        BlendColourRows(*this, x1, y1, x2, y2, colour, rules::Half<false>(masks));
+    } else {
+        FillRows(*this, mode, alpha, x1, y1, x2, y2, colour);
+    }
     Unlock(false);
 }
 

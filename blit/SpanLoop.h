@@ -20,15 +20,18 @@ inline void BlendSpan(uint16_t* d, const uint16_t* s, int32_t n, const Rule& rul
     int32_t i = 0;
 #ifdef TORIVELA_BLIT_SSE2
     if constexpr (Rule::HasVector) {
-        if (rule.VectorOk()) {
+        // A private copy: vector stores may alias anything, and the masks of a
+        // rule reached through a reference would be reloaded after each store.
+        const Rule local = rule;
+        if (local.VectorOk()) {
             for (; i + 16 <= n; i += 16) {
                 simd::Vec s0 = simd::Load(s + i), s1 = simd::Load(s + i + 8);
                 simd::Vec d0 = simd::Load(d + i), d1 = simd::Load(d + i + 8);
-                simd::Store(d + i, rule.Vector(s0, d0));
-                simd::Store(d + i + 8, rule.Vector(s1, d1));
+                simd::Store(d + i, local.Vector(s0, d0));
+                simd::Store(d + i + 8, local.Vector(s1, d1));
             }
             for (; i + 8 <= n; i += 8) {
-                simd::Store(d + i, rule.Vector(simd::Load(s + i), simd::Load(d + i)));
+                simd::Store(d + i, local.Vector(simd::Load(s + i), simd::Load(d + i)));
             }
         }
     }
@@ -53,7 +56,23 @@ inline std::vector<uint16_t>& ScratchRow(size_t n) {
     return row;
 }
 
+// Whether rows first..first+h-1 of a row table follow each other w pixels apart,
+// so that the whole rectangle is one run of memory.
+inline bool RowsAreOneRun(const uint16_t* const* rows, int32_t first, int32_t h, int32_t w) {
+    return h == 1 || (rows[first + 1] - rows[first] == w &&
+                      rows[first + h - 1] - rows[first] == static_cast<ptrdiff_t>(h - 1) * w);
+}
+
 template <class Rule> void RunRows(const BlitJob& job, Rule rule) {
+    if constexpr (Rule::IsPlainCopy) {
+        // Whole-width copies between same-width surfaces move one block.
+        if (!job.mirror && RowsAreOneRun(job.srcRows, job.sy, job.h, job.w) &&
+            RowsAreOneRun(job.dstRows, job.dy, job.h, job.w)) {
+            BlendSpan(job.dstRows[job.dy] + job.dx, job.srcRows[job.sy] + job.sx, job.w * job.h,
+                      rule);
+            return;
+        }
+    }
     uint16_t* reversed = job.mirror ? ScratchRow(static_cast<size_t>(job.w)).data() : nullptr;
     for (int32_t j = 0; j < job.h; ++j) {
         const uint16_t* s = job.srcRows[job.sy + j] + job.sx;

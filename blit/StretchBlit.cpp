@@ -31,31 +31,59 @@ std::vector<int32_t> NearestTable(int32_t start, int32_t size, int32_t n, bool r
     return table;
 }
 
+// How a source row becomes a row of destination width: as it is (same width,
+// not mirrored), each pixel twice (double width, not mirrored), or through the
+// column table.
+enum class Widening { None, Double, Table };
+
 struct StretchJob {
     const uint16_t* const* srcRows;
     uint16_t* const* dstRows;
     StretchRegion r;
     std::vector<int32_t> columns, rows;
+    Widening widening;
     bool sameSurface;
 };
 
-// Gathers each source row through the column table into a scratch row (once
-// per distinct source row) and blends it as one span.
+void DoubleRow(uint16_t* out, const uint16_t* s, int32_t n) {
+    int32_t k = 0;
+#ifdef TORIVELA_BLIT_SSE2
+    for (; k + 8 <= n; k += 8) {
+        simd::Vec v = simd::Load(s + k);
+        simd::Store(out + 2 * k, _mm_unpacklo_epi16(v, v));
+        simd::Store(out + 2 * k + 8, _mm_unpackhi_epi16(v, v));
+    }
+#endif
+    for (; k < n; ++k)
+        out[2 * k] = out[2 * k + 1] = s[k];
+}
+
+// Widens each source row (once per distinct source row) and blends it as one
+// span.
 template <class Rule> void RunStretched(const StretchJob& job, Rule rule) {
     const int32_t dw = job.r.dw;
-    uint16_t* gathered = ScratchRow(static_cast<size_t>(dw)).data();
+    uint16_t* widened = ScratchRow(static_cast<size_t>(dw)).data();
     const int32_t* columns = job.columns.data();
-    int32_t gatheredRow = -1;
+    int32_t widenedRow = -1;
     for (int32_t j = 0; j < job.r.dh; ++j) {
-        int32_t sourceRow = job.rows[j];
-        if (sourceRow != gatheredRow || job.sameSurface) {
-            const uint16_t* s = job.srcRows[sourceRow];
-            for (int32_t i = 0; i < dw; ++i)
-                gathered[i] = s[columns[i]];
-            gatheredRow = sourceRow;
+        const int32_t sourceRow = job.rows[j];
+        const uint16_t* s = job.srcRows[sourceRow];
+        if (job.widening == Widening::None) {
+            s += job.r.sx;
+        } else {
+            if (sourceRow != widenedRow || job.sameSurface) {
+                if (job.widening == Widening::Double) {
+                    DoubleRow(widened, s + job.r.sx, job.r.sw);
+                } else {
+                    for (int32_t i = 0; i < dw; ++i)
+                        widened[i] = s[columns[i]];
+                }
+                widenedRow = sourceRow;
+            }
+            s = widened;
         }
         rule.BeginRow(j);
-        BlendSpan(job.dstRows[job.r.dy + j] + job.r.dx, gathered, dw, rule);
+        BlendSpan(job.dstRows[job.r.dy + j] + job.r.dx, s, dw, rule);
     }
 }
 
@@ -107,7 +135,14 @@ constexpr std::array<Routine, BlendMode::Count> Routines = {
     [](const StretchModeJob& m) {
         RunKeyed<BrightenRule>(m, uint32_t{GreyPixel(std::min(m.alpha, 255))});
     },
-    /* 4 Alpha */ [](const StretchModeJob& m) { RunKeyed<rules::Alpha>(m, m.alpha, false); },
+    /* 4 Alpha */
+    [](const StretchModeJob& m) {
+        if (rules::AlphaNeedsWholeWeights(m.alpha)) {
+            RunKeyed<rules::AlphaAny>(m, m.alpha);
+        } else {
+            RunKeyed<rules::AlphaBetween>(m, m.alpha);
+        }
+    },
     /* 5 AlphaChanged */ nullptr,
     /* 6 Checker */
     [](const StretchModeJob& m) {
@@ -143,11 +178,17 @@ void Surface::DrawStretched(Surface& dest, const Rect& destRect, const Rect& sou
     auto region = ClipStretch(dest.FullRect(), FullRect(), normalised, sourceRect);
     if (!region) return;
     const StretchRegion& r = *region;
+    Widening widening = Widening::Table;
+    if (!mirror && r.dw == r.sw) widening = Widening::None;
+    if (!mirror && r.dw == 2 * r.sw) widening = Widening::Double;
     StretchJob job{Rows(),
                    dest.Rows(),
                    r,
-                   NearestTable(mirror ? r.sx + r.sw - 1 : r.sx, r.sw, r.dw, mirror),
+                   widening == Widening::Table
+                       ? NearestTable(mirror ? r.sx + r.sw - 1 : r.sx, r.sw, r.dw, mirror)
+                       : std::vector<int32_t>{},
                    NearestTable(r.sy, r.sh, r.dh, false),
+                   widening,
                    this == &dest};
     const PixelFormat& format = CurrentPixelFormat();
     StretchModeJob modeJob{job, alpha, ColourKeyFlag(), format, BlendMasks::Of(format)};

@@ -54,12 +54,12 @@ struct Carries {
 inline Carries CarriesOf(Vec x, Vec y, const VectorMasks& m) {
     Vec lo = _mm_and_si128(x, m.lowBitClear);
     Vec hi = _mm_slli_epi16(y, 1);
-    Vec sum = _mm_add_epi16(lo, hi);
-    // Bit 16 of the 32-bit sum: the 16-bit carry, flipped by y's top bit.
-    Vec noOverflow = _mm_cmpeq_epi16(_mm_adds_epu16(lo, hi), sum);
-    Vec bit16 = _mm_andnot_si128(noOverflow, _mm_cmpeq_epi16(sum, sum));
-    bit16 = _mm_xor_si128(bit16, _mm_srai_epi16(y, 15));
-    Vec k = _mm_and_si128(sum, m.carry);
+    // Both addends are even (L clears bit 0), so the rounding average is the
+    // 17-bit sum shifted right by one: bit 15 holds the carry out of 16 bits.
+    Vec halfSum = _mm_avg_epu16(lo, hi);
+    Vec k = _mm_and_si128(_mm_slli_epi16(halfSum, 1), m.carry);
+    // Bit 16 of the 32-bit sum: that carry, flipped by y's top bit (bit 16 of y << 1).
+    Vec bit16 = _mm_srai_epi16(_mm_xor_si128(halfSum, y), 15);
     return {k, _mm_or_si128(_mm_srli_epi16(k, 5), _mm_and_si128(bit16, m.redCarry))};
 }
 
@@ -81,21 +81,26 @@ inline Vec HalfMix(Vec a, Vec b, const VectorMasks& m) {
                          _mm_and_si128(_mm_srli_epi16(b, 1), m.half));
 }
 
-// Weighting by w/32 for 0 <= w <= 32: red and blue through the high half of a
-// 16 x 16 product with w << 11; w = 32 keeps the channels as they are.
+// Weighting by w/32 for 0 <= w <= 32: each channel field through the high half
+// of a 16 x 16 product with w << 11, which equals the scalar form's shifts and
+// masks for every channel. w = 32, whose factor does not fit, keeps the fields
+// whole; only rules built with MayBeWhole pay for that case.
 struct VectorWeight {
-    Vec factor, whole, w;
+    Vec factor, whole;
     static bool Fits(int32_t weight) { return weight >= 0 && weight <= 32; }
     explicit VectorWeight(int32_t weight)
         : factor(Splat(weight < 32 ? static_cast<uint32_t>(weight) << 11 : 0)),
-          whole(Splat(weight == 32 ? 0xFFFF : 0)), w(Splat(static_cast<uint32_t>(weight))) {}
+          whole(Splat(weight == 32 ? 0xFFFF : 0)) {}
 };
 
-inline Vec Scale(Vec p, const VectorWeight& w, const VectorMasks& m) {
-    Vec rb = _mm_and_si128(p, m.redBlue);
-    rb = _mm_add_epi16(_mm_mulhi_epu16(rb, w.factor), _mm_and_si128(rb, w.whole));
-    Vec g = _mm_mullo_epi16(_mm_srli_epi16(_mm_and_si128(p, m.green), 5), w.w);
-    return _mm_or_si128(_mm_and_si128(rb, m.redBlue), _mm_and_si128(g, m.green));
+template <bool MayBeWhole> inline Vec Scale(Vec p, const VectorWeight& w, const VectorMasks& m) {
+    Vec rb = _mm_and_si128(p, m.redBlue), g = _mm_and_si128(p, m.green);
+    Vec srb = _mm_mulhi_epu16(rb, w.factor), sg = _mm_mulhi_epu16(g, w.factor);
+    if constexpr (MayBeWhole) {
+        srb = _mm_add_epi16(srb, _mm_and_si128(rb, w.whole));
+        sg = _mm_add_epi16(sg, _mm_and_si128(g, w.whole));
+    }
+    return _mm_or_si128(_mm_and_si128(srb, m.redBlue), _mm_and_si128(sg, m.green));
 }
 
 } // namespace torivela::simd

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 
 namespace torivela {
 
@@ -125,8 +126,11 @@ bool DibImage::Read(FileStream& stream) {
     // when the offset points into it.
     uint64_t dataStart = std::max<uint64_t>(consumed, file.pixelOffset);
     if (dataStart > stream.Size()) return Fail("pixel offset past the end of the file");
-    if (dataStart > consumed)
-        stream.Seek(static_cast<int32_t>(dataStart - consumed), SeekOrigin::Current);
+    for (uint64_t gap = dataStart - consumed; gap > 0;) {
+        const auto step = static_cast<int32_t>(std::min<uint64_t>(gap, INT32_MAX));
+        stream.Seek(step, SeekOrigin::Current);
+        gap -= static_cast<uint64_t>(step);
+    }
 
     if (info.sizeImage == 0) info.sizeImage = static_cast<uint32_t>(stream.Size() - dataStart);
     uint64_t rows = info.height < 0 ? -int64_t{info.height} : info.height;

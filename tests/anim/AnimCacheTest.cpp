@@ -6,6 +6,7 @@
 #include "anim/AniFormat.h"
 #include "anim/AnimCache.h"
 #include "resource/PackArchive.h"
+#include "resource/PackWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,28 @@ TEST_F(AnimCacheTest, FileLoadsFindTheImageBesideTheAnimation) {
     cache.Reset();
     EXPECT_EQ(cache.Size(), 0u);
     EXPECT_EQ(cache.Images().Size(), 0u);
+}
+
+TEST_F(AnimCacheTest, LoadsFromAPackFileWithStoredAndCompressedEntries) {
+    for (auto [picture, animation] : {std::pair{PackMethodChoice::Lzss, PackMethodChoice::Stored},
+                                      {PackMethodChoice::Stored, PackMethodChoice::LzssHuffman}}) {
+        PackWriter writer;
+        const auto bmp = test::ReadFile(dir / "one" / "Bomb.bmp");
+        const auto ani = test::ReadFile(dir / "one" / "Bomb.ani");
+        ASSERT_EQ(writer.Add("Bomb.bmp", bmp, picture), "");
+        ASSERT_EQ(writer.Add("Bomb.ani", ani, animation), "");
+        ASSERT_TRUE(writer.Write(dir / "Data.tpf"));
+        PackArchive pack((dir / "Data.tpf").string());
+        AnimCache packCache;
+        Animation* bomb = packCache.LoadFromPack(pack, "Bomb.ani", false, true);
+        ASSERT_NE(bomb, nullptr);
+        EXPECT_EQ(bomb->TotalTicks(0), 5);
+        ImageSurface direct;
+        ASSERT_TRUE(direct.LoadFromFile((dir / "one" / "Bomb.bmp").string(), false, true));
+        for (int32_t y = 0; y < 16; ++y)
+            for (int32_t x = 0; x < 32; ++x)
+                ASSERT_EQ(bomb->Image()->PixelAt(x, y), direct.PixelAt(x, y));
+    }
 }
 
 } // namespace

@@ -21,8 +21,8 @@ constexpr int32_t Modes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, -
 
 // Alphas at the edges of each mode's range, beyond them, and random colours.
 int32_t PickAlpha(std::mt19937& rng) {
-    static const int32_t special[] = {0, 1, 7, 8, 127, 128, 255, 256, 257, 271, 300, -5, 0x1F800};
-    if (rng() % 2) return special[rng() % std::size(special)];
+    static const int32_t notable[] = {0, 1, 7, 8, 127, 128, 255, 256, 257, 271, 300, -5, 0x1F800};
+    if (rng() % 2) return notable[rng() % std::size(notable)];
     return static_cast<int32_t>(rng() % 0x10000);
 }
 
@@ -129,6 +129,28 @@ TEST_P(FastVsReferenceTest, WideRowsUseEveryVectorGroup) {
                 source.DrawTo(dest, 0, 0, &rect, mode, alpha);
                 ASSERT_TRUE(SamePixels(expected, dest))
                     << "mode " << mode << " alpha " << alpha << " width " << width;
+            }
+        }
+    }
+}
+
+// Same-width and double-width stretches take their own row paths.
+TEST_P(FastVsReferenceTest, StretchesAtScaleOneAndTwo) {
+    Surface source(40, 6, true), dest(100, 14), expected(100, 14);
+    for (int32_t mode : {0, 3, 4, 6, 7, 10, 13}) {
+        for (int32_t scale : {1, 2}) {
+            for (bool mirrored : {false, true}) {
+                FillRandom(source, rng);
+                FillRandom(dest, rng);
+                CopyPixels(dest, expected);
+                const Rect sourceRect{3, 1, 40, 6};
+                const StretchRegion region{5, 2, 37 * scale, 5 * scale, 3, 1, 37, 5};
+                Rect destRect{5, 2, 5 + 37 * scale, 2 + 5 * scale};
+                if (mirrored) std::swap(destRect.left, destRect.right);
+                ReferenceStretch(source, expected, region, mirrored, mode, 100, true);
+                source.DrawStretched(dest, destRect, sourceRect, mode, 100);
+                ASSERT_TRUE(SamePixels(expected, dest))
+                    << "mode " << mode << " scale " << scale << " mirrored " << mirrored;
             }
         }
     }

@@ -82,7 +82,12 @@ TEST_P(VectorOpsTest, MatchScalarFormsOnEveryLane) {
         simd::Store(out, simd::HalfMix(va, vb, vm));
         for (int k = 0; k < 8; ++k)
             ASSERT_EQ(out[k], Low16(HalfMix(a[k], b[k], m)));
-        simd::Store(out, simd::Scale(va, vw, vm));
+        if (w < 32) {
+            simd::Store(out, simd::Scale<false>(va, vw, vm));
+            for (int k = 0; k < 8; ++k)
+                ASSERT_EQ(out[k], Low16(Scale(a[k], w, m)));
+        }
+        simd::Store(out, simd::Scale<true>(va, vw, vm));
         for (int k = 0; k < 8; ++k)
             ASSERT_EQ(out[k], Low16(Scale(a[k], w, m))) << a[k] << "*" << w;
     }

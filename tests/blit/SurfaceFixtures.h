@@ -27,13 +27,13 @@ inline std::vector<uint16_t> RowOf(const Surface& s, int32_t y) {
 
 // Zeros (transparent), saturated channels and plain random values, mixed.
 inline uint16_t InterestingPixel(std::mt19937& rng) {
-    static const uint16_t special[] = {0,      0xFFFF, 0x7FFF, 0xF800, 0x07E0, 0x001F, 0x0020,
+    static const uint16_t notable[] = {0,      0xFFFF, 0x7FFF, 0xF800, 0x07E0, 0x001F, 0x0020,
                                        0x0821, 0x7C00, 0x03E0, 0x8000, 0xFFDF, 0x0001, 0x07C0};
     switch (rng() % 4) {
     case 0:
         return 0;
     case 1:
-        return special[rng() % std::size(special)];
+        return notable[rng() % std::size(notable)];
     default:
         return static_cast<uint16_t>(rng());
     }

@@ -261,5 +261,19 @@ TEST_F(BmpReaderTest, RunLengthStreamsAreClippedToThePicture) {
     EXPECT_EQ(image.PixelAt(2, 2), 0);
 }
 
+TEST_F(BmpReaderTest, AssetBmpFailsCleanlyOnBadInput) {
+    const std::string tool = std::string(TORIVELA_TVTOOL) + " asset bmp ";
+    std::vector<uint8_t> cut = Rgb24(4, 4).Bytes();
+    cut.resize(cut.size() - 5);
+    test::WriteFile(dir / "cut.bmp", cut);
+    const std::string out = (dir / "out.bmp").string();
+    for (const std::string& args :
+         {(dir / "cut.bmp").string() + " " + out, (dir / "missing.bmp").string() + " " + out,
+          "--layout 444 " + (dir / "cut.bmp").string() + " " + out, std::string("only-one.bmp")})
+        EXPECT_NE(test::RunCommand(tool + args + " 2>/dev/null").status, 0) << args;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.bmp"));
+    EXPECT_EQ(test::RunCommand(tool + "--help").status, 0);
+}
+
 } // namespace
 } // namespace torivela
