@@ -19,6 +19,7 @@
 #include "text/MessageText.h"
 #include "text/WaitCursor.h"
 
+#include <climits>
 #include <functional>
 
 namespace torivela {
@@ -433,6 +434,27 @@ TEST_F(TalkWindowTest, AClearedLayerEmptiesTheSlots) {
     EXPECT_EQ(talkWindow, nullptr);
     EXPECT_EQ(messageText, nullptr);
     EXPECT_EQ(waitCursor, nullptr);
+}
+
+TEST_F(TalkWindowTest, RectanglesWithoutAreaHaveAnEmptyPanel) {
+    // A script can ask for any rectangle: a reversed or enormous one leaves
+    // the panel empty but the window works as usual.
+    for (const Rect& r : {Rect{100, 100, 50, 50}, Rect{0, 0, INT32_MAX, 10},
+                          Rect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}}) {
+        SpawnParams params;
+        params.left = r.left;
+        params.top = r.top;
+        params.right = r.right;
+        params.bottom = r.bottom;
+        TalkWindow* window = Spawn<TalkWindow>(params);
+        EXPECT_FALSE(window->Panel()->Valid());
+        Frame(TalkWindow::StretchFrames);
+        window->SetMessage("Mio", "AB");
+        services.objects->DrawAll();
+        window->Close();
+        Frame(50);
+        EXPECT_EQ(services.objects->LayerCount(6), 0);
+    }
 }
 
 } // namespace
