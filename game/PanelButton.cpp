@@ -10,6 +10,21 @@
 
 namespace torivela {
 
+namespace {
+
+// The button's screen position: its place plus the owner's offset, which comes
+// from a script's rectangle; false when that lies beyond 32 bits.
+bool ScreenPlace(int32_t x, int32_t y, int32_t ox, int32_t oy, int32_t& bx, int32_t& by) {
+    const int64_t wideX = int64_t{x} + ox;
+    const int64_t wideY = int64_t{y} + oy;
+    if (wideX != static_cast<int32_t>(wideX) || wideY != static_cast<int32_t>(wideY)) return false;
+    bx = static_cast<int32_t>(wideX);
+    by = static_cast<int32_t>(wideY);
+    return true;
+}
+
+} // namespace
+
 void PanelButton::Init(const SpawnParams* params) {
     layer = 6;
     sequence = params->kind;
@@ -31,9 +46,8 @@ void PanelButton::Finalize() {
 
 bool PanelButton::PointerOn(int32_t ox, int32_t oy) const {
     const AnimCell* cell = animation ? animation->CellAt(sequence, 0) : nullptr;
-    if (!cell) return false;
-    const int32_t bx = x + ox;
-    const int32_t by = y + oy;
+    int32_t bx = 0, by = 0;
+    if (!cell || !ScreenPlace(x, y, ox, oy, bx, by)) return false;
     const Rect r = cell->GetRect(bx, by);
     const int32_t mx = inputSnapshot.mouseX;
     const int32_t my = inputSnapshot.mouseY;
@@ -60,8 +74,9 @@ void PanelButton::ButtonUpdate(int32_t ox, int32_t oy) {
 }
 
 void PanelButton::ButtonDraw(Surface& target, int32_t ox, int32_t oy) const {
-    if (!animation) return;
-    animation->DrawFrame(target, x + ox, y + oy, sequence, buttonState == ButtonPressedOn ? 1 : 0,
+    int32_t bx = 0, by = 0;
+    if (!animation || !ScreenPlace(x, y, ox, oy, bx, by)) return;
+    animation->DrawFrame(target, bx, by, sequence, buttonState == ButtonPressedOn ? 1 : 0,
                          BlendMode::Copy, FullAlpha);
 }
 

@@ -19,6 +19,8 @@
 #include "text/MessageText.h"
 #include "text/WaitCursor.h"
 
+#include <algorithm>
+#include <climits>
 #include <string_view>
 
 namespace torivela {
@@ -46,6 +48,12 @@ bool Pressed(int button) {
 
 bool ConfirmKeyDown() {
     return KeyDown(scan::Return) || KeyDown(scan::NumpadEnter) || KeyDown(scan::Space);
+}
+
+// A position inside the window; the window's corner comes from a script.
+int32_t Inside(int32_t corner, int32_t offset) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{corner} + offset, INT32_MIN, INT32_MAX));
 }
 
 std::string CutName(const char* name) {
@@ -187,12 +195,12 @@ void TalkWindow::Draw() {
         if (windowState == WindowOpen) {
             const Rect r = panelCell->GetRect(x, y);
             panelCell->Draw(*display, x, y, BlendMode::Copy, FullAlpha);
-            Shadow(r.left + 4, r.top + 4, r.right, r.bottom, counter);
+            Shadow(Inside(r.left, 4), Inside(r.top, 4), r.right, r.bottom, counter);
         } else {
             const int32_t scaleY = counter * 32;
             const Rect r = panelCell->GetScaledRect(x, y, 256, scaleY);
             panelCell->DrawScaled(*display, x, y, 256, scaleY, BlendMode::Darken, scaleY);
-            Shadow(r.left + 4, r.top + 4, r.right, r.bottom, counter);
+            Shadow(Inside(r.left, 4), Inside(r.top, 4), r.right, r.bottom, counter);
         }
     }
     DrawContents();
@@ -201,16 +209,24 @@ void TalkWindow::Draw() {
 void TalkWindow::Shadow(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t n) {
     Display* display = Display::Current();
     if (!display) return;
+    // Lines are clipped by the blitter; their ends are only kept inside
+    // 32 bits for windows placed at the far end of the range.
+    auto line = [&](int64_t ax, int64_t ay, int64_t bx, int64_t by, int32_t alpha) {
+        auto clamp = [](int64_t v) {
+            return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+        };
+        display->Line(clamp(ax), clamp(ay), clamp(bx), clamp(by), 0, BlendMode::Alpha, alpha);
+    };
     display->Lock(1);
-    const int32_t half = n >> 1;
+    const int64_t half = n >> 1;
+    const int64_t top = int64_t{y1} + 6 + half;
     for (int32_t i = 0; i < n; ++i) {
         const int32_t near = 32 * i;
         const int32_t far = 32 * (n - i);
-        display->Line(x2, y1 + 6 + half + i, x2 + n - i, y1 + 6 + half + i, 0, BlendMode::Alpha,
-                      near);
-        display->Line(x1 + half + i, y2, x1 + half + i, y2 + n - i, 0, BlendMode::Alpha, near);
-        display->Line(x2 + i, y1 + 6 + half + n - i, x2 + i, y2 + i + 1, 0, BlendMode::Alpha, far);
-        display->Line(x1 + half + n - i, y2 + i, x2 + i, y2 + i, 0, BlendMode::Alpha, far);
+        line(x2, top + i, int64_t{x2} + n - i, top + i, near);
+        line(x1 + half + i, y2, x1 + half + i, int64_t{y2} + n - i, near);
+        line(int64_t{x2} + i, top + n - i, int64_t{x2} + i, int64_t{y2} + i + 1, far);
+        line(x1 + half + n - i, int64_t{y2} + i, int64_t{x2} + i, int64_t{y2} + i, far);
     }
     display->Unlock(true);
 }
@@ -339,8 +355,8 @@ void TalkWindow::SetMessage(const char* name, const char* text) {
         if (!currentName.empty()) {
             const std::string label = "  " + currentName;
             SpawnParams params;
-            params.x = left + 14;
-            params.y = top + 20;
+            params.x = Inside(left, 14);
+            params.y = Inside(top, 20);
             params.value = NameSizeCode;
             params.style = NameColour;
             params.extra[0] = -1;
@@ -350,8 +366,8 @@ void TalkWindow::SetMessage(const char* name, const char* text) {
         previousName = currentName;
     }
     SpawnParams params;
-    params.x = left + 28;
-    params.y = currentName.empty() ? top + 20 : top + 44;
+    params.x = Inside(left, 28);
+    params.y = Inside(top, currentName.empty() ? 20 : 44);
     params.value = NameSizeCode;
     params.style = BodyColour;
     params.extra[0] = width - 32;

@@ -19,12 +19,6 @@ constexpr int32_t StretchSteps = 8;
 constexpr int32_t LineSteps = 16;
 constexpr int32_t FadeStep = 16;
 
-// How far the box of stretch step `step` lies inside the rectangle's top and
-// bottom. Rectangles come from scripts, so the sums are taken wide.
-int32_t Inset(int32_t top, int32_t bottom, int32_t step) {
-    return static_cast<int32_t>((int64_t{bottom} - top) * step / 16);
-}
-
 void AddBox(int32_t left, int32_t top, int32_t right, int32_t bottom, uint16_t colour) {
     if (!services.objects) return;
     SpawnParams params;
@@ -48,6 +42,15 @@ void AddLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour) {
     services.objects->Add(new FadingLine, &params);
 }
 
+// The box of stretch step `step` (of 16): its top and bottom edges move in
+// from the rectangle's. Rectangles come from scripts, so the arithmetic is
+// wide; both edges lie between top and bottom.
+void AddStretchBox(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t step,
+                   uint16_t colour) {
+    const int64_t d = (int64_t{bottom} - top) * step / 16;
+    AddBox(left, static_cast<int32_t>(top + d), right, static_cast<int32_t>(bottom - d), colour);
+}
+
 } // namespace
 
 void WindowOpenEffect::Init(const SpawnParams* params) {
@@ -61,9 +64,8 @@ void WindowOpenEffect::Init(const SpawnParams* params) {
 }
 
 void WindowOpenEffect::Update() {
-    const int32_t d = Inset(top, bottom, counter);
     const int32_t grey = std::min(std::abs(counter - StretchSteps) * 32, 255);
-    AddBox(left, top + d, right, bottom - d, PackRgb(grey, grey, grey));
+    AddStretchBox(left, top, right, bottom, counter, PackRgb(grey, grey, grey));
     if (++counter >= 2 * StretchSteps) Kill();
 }
 
@@ -85,8 +87,7 @@ void WindowCloseEffect::Init(const SpawnParams* params) {
 void WindowCloseEffect::Update() {
     const uint16_t white = PackRgb(255, 255, 255);
     if (phase == 0) {
-        const int32_t d = Inset(top, bottom, counter);
-        AddBox(left, top + d, right, bottom - d, white);
+        AddStretchBox(left, top, right, bottom, counter, white);
         if (++counter >= StretchSteps) {
             counter = LineSteps;
             phase = 1;

@@ -8,7 +8,9 @@
 #include "text/LineBreak.h"
 #include "text/WaitCursor.h"
 
-#include <cstring>
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace torivela {
 
@@ -18,6 +20,10 @@ namespace {
 // cell whose appearance the player acknowledges.
 constexpr const char* EndSpace = "\x81\x40";
 constexpr int32_t LineGap = 2;
+
+int32_t ClampToInt32(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -50,7 +56,7 @@ void MessageText::Finalize() {
     text.clear();
 }
 
-void MessageText::NewLine(int32_t& penX, int32_t& lineY) const {
+void MessageText::NewLine(int64_t& penX, int64_t& lineY) const {
     penX = x;
     lineY += lineHeight + LineGap;
 }
@@ -68,8 +74,10 @@ void MessageText::DropGlyphs() {
 
 void MessageText::Layout() {
     DropGlyphs();
-    int32_t penX = x;
-    int32_t lineY = y;
+    // Pen positions are wide: a text placed near the end of the 32-bit range
+    // only moves off the screen.
+    int64_t penX = x;
+    int64_t lineY = y;
     int32_t delay = 0;
     // The bytes before text.size() are never zero, so reaching it is reaching
     // the terminating zero. Codes and cells cut short by it end the layout.
@@ -85,7 +93,7 @@ void MessageText::Layout() {
     pos = text.size(); // also when a code or cell was cut short
 }
 
-bool MessageText::ControlCode(int32_t& penX, int32_t& lineY) {
+bool MessageText::ControlCode(int64_t& penX, int64_t& lineY) {
     const size_t left = text.size() - pos;
     if (left < 2) return false;
     switch (text[pos + 1]) {
@@ -142,11 +150,11 @@ bool MessageText::ControlCode(int32_t& penX, int32_t& lineY) {
     }
 }
 
-void MessageText::PlaceCell(int32_t& penX, int32_t& lineY, int32_t delay) {
+void MessageText::PlaceCell(int64_t& penX, int64_t& lineY, int32_t delay) {
     if (services.objects) {
         SpawnParams params;
-        params.x = penX;
-        params.y = lineY;
+        params.x = ClampToInt32(penX);
+        params.y = ClampToInt32(lineY);
         params.value = advance;
         params.style = lineHeight;
         params.extra[0] = delay;
@@ -160,7 +168,7 @@ void MessageText::PlaceCell(int32_t& penX, int32_t& lineY, int32_t delay) {
     penX += advance;
     if (wrapWidth > 0) {
         // Room left after this cell, in cells; wide sums cannot overflow.
-        const int64_t used = int64_t{penX} - x;
+        const int64_t used = penX - x;
         auto roomFor = [&](int64_t cells) { return used + cells * advance < wrapWidth; };
         const int32_t current = ClassAt(pos);
         const int32_t next = ClassAt(pos + 2);

@@ -53,11 +53,11 @@ public:
 
 private:
     // One control code at pos; false when it runs into the end of the text.
-    bool ControlCode(int32_t& penX, int32_t& lineY);
-    void PlaceCell(int32_t& penX, int32_t& lineY, int32_t delay);
+    bool ControlCode(int64_t& penX, int64_t& lineY);
+    void PlaceCell(int64_t& penX, int64_t& lineY, int32_t delay);
     // The break class of the cell at `at`, 0 when it reaches the end.
     int32_t ClassAt(size_t at) const;
-    void NewLine(int32_t& penX, int32_t& lineY) const;
+    void NewLine(int64_t& penX, int64_t& lineY) const;
     void FinishTyping();
     void DropGlyphs();
     void LoadVoice(std::string name);

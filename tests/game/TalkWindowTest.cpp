@@ -436,18 +436,20 @@ TEST_F(TalkWindowTest, AClearedLayerEmptiesTheSlots) {
     EXPECT_EQ(waitCursor, nullptr);
 }
 
-TEST_F(TalkWindowTest, RectanglesWithoutAreaHaveAnEmptyPanel) {
-    // A script can ask for any rectangle: a reversed or enormous one leaves
-    // the panel empty but the window works as usual.
+TEST_F(TalkWindowTest, AnyRectangleAScriptGives) {
+    // A reversed or enormous rectangle leaves the panel empty, one at the far
+    // end of the range lies off the screen; the window works as usual.
     for (const Rect& r : {Rect{100, 100, 50, 50}, Rect{0, 0, INT32_MAX, 10},
-                          Rect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}}) {
+                          Rect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},
+                          Rect{INT32_MAX - 5, INT32_MAX - 5, INT32_MAX, INT32_MAX}}) {
         SpawnParams params;
         params.left = r.left;
         params.top = r.top;
         params.right = r.right;
         params.bottom = r.bottom;
         TalkWindow* window = Spawn<TalkWindow>(params);
-        EXPECT_FALSE(window->Panel()->Valid());
+        const int64_t w = int64_t{r.right} - r.left, h = int64_t{r.bottom} - r.top;
+        EXPECT_EQ(window->Panel()->Valid(), w > 0 && h > 0 && w <= 16384 && h <= 16384);
         Frame(TalkWindow::StretchFrames);
         window->SetMessage("Mio", "AB");
         services.objects->DrawAll();
