@@ -6,6 +6,9 @@
 #include "game/ObjectManager.h"
 #include "input/InputSystem.h"
 #include "resource/PackArchive.h"
+#include "sound/MusicStream.h"
+#include "sound/SoundEffect.h"
+#include "sound/SoundSystem.h"
 #include "text/FontCache.h"
 
 namespace torivela {
@@ -21,7 +24,11 @@ void GameServices::Release() {
     objects.reset();
     animCache.reset(); // after the objects, which give their animations and fonts back
     fontCache.reset();
+    for (auto& effect : effects)
+        effect.reset();
+    music.reset();
     input.reset();
+    soundDevice.reset();
     display.reset();
     for (auto& pack : packs)
         pack.reset();

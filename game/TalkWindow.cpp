@@ -16,6 +16,7 @@
 #include "input/ScanCodes.h"
 #include "resource/PackArchive.h"
 #include "script/ScriptRunState.h"
+#include "sound/SoundEffect.h"
 #include "text/MessageText.h"
 #include "text/WaitCursor.h"
 
@@ -54,6 +55,11 @@ bool ConfirmKeyDown() {
 int32_t Inside(int32_t corner, int32_t offset) {
     return static_cast<int32_t>(
         std::clamp<int64_t>(int64_t{corner} + offset, INT32_MIN, INT32_MAX));
+}
+
+// The window's one sound: the shared "WindowOpen.wav" as it opens.
+void PlayOpenSound() {
+    if (SoundEffect* effect = services.effects[EffectWindowOpen].get()) effect->Play();
 }
 
 std::string CutName(const char* name) {
@@ -105,6 +111,7 @@ void TalkWindow::Init(const SpawnParams* params) {
     CreateContents(params);
     AddEffect(new WindowOpenEffect);
     windowState = WindowOpening;
+    PlayOpenSound();
 }
 
 void TalkWindow::CreateContents(const SpawnParams*) {

@@ -4,6 +4,7 @@
 #include "app/GameServices.h"
 #include "game/DialogueSlots.h"
 #include "game/ObjectManager.h"
+#include "resource/PackArchive.h"
 #include "text/GlyphSprite.h"
 #include "text/LineBreak.h"
 #include "text/WaitCursor.h"
@@ -54,6 +55,7 @@ void MessageText::Finalize() {
     if (messageText == this) messageText = nullptr;
     glyphs.clear();
     text.clear();
+    voice.Unload();
 }
 
 void MessageText::NewLine(int64_t& penX, int64_t& lineY) const {
@@ -235,6 +237,9 @@ void MessageText::Close() {
 
 void MessageText::LoadVoice(std::string name) {
     voiceName = std::move(name);
+    // Loading stops the voice before; a file that cannot be loaded plays nothing.
+    if (PackArchive* data = services.packs[DataPack].get()) voice.Load(*data, voiceName);
+    voice.Play();
 }
 
 } // namespace torivela

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "game/GameObject.h"
+#include "sound/SoundEffect.h"
 
 #include <cstdint>
 #include <string>
@@ -71,6 +72,7 @@ private:
     bool cursorFollows = false;
     std::vector<GlyphSprite*> glyphs; // the page's cells, owned by the object manager
     std::string voiceName;
+    SoundEffect voice; // the block's spoken line
 };
 
 } // namespace torivela
