@@ -1,6 +1,7 @@
 // Start-up of every service.
 #include "app/BootScene.h"
 
+#include "anim/AnimCache.h"
 #include "app/GameApp.h"
 #include "app/GameServices.h"
 #include "app/GradientTable.h"
@@ -13,6 +14,7 @@
 #include "sound/MusicStream.h"
 #include "sound/SoundEffect.h"
 #include "sound/SoundSystem.h"
+#include "text/FontCache.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -80,6 +82,8 @@ BootScene::BootScene(GameApp& app) {
         services.effects[i] = std::make_unique<SoundEffect>(*services.packs[DataPack], EffectNames[i]);
     services.music = std::make_unique<MusicStream>();
 
+    services.animCache = std::make_unique<AnimCache>();
+    services.fontCache = std::make_unique<FontCache>();
     services.objects = std::make_unique<ObjectManager>();
     Maths();
     gradientTable = BuildGradientTable();

@@ -1,6 +1,7 @@
 // The process-wide service instances and their shutdown order.
 #include "app/GameServices.h"
 
+#include "anim/AnimCache.h"
 #include "display/Display.h"
 #include "game/ObjectManager.h"
 #include "input/InputSystem.h"
@@ -8,6 +9,7 @@
 #include "sound/MusicStream.h"
 #include "sound/SoundEffect.h"
 #include "sound/SoundSystem.h"
+#include "text/FontCache.h"
 
 namespace torivela {
 
@@ -20,6 +22,8 @@ GameServices::~GameServices() {
 
 void GameServices::Release() {
     objects.reset();
+    animCache.reset(); // after the objects, which give their animations and fonts back
+    fontCache.reset();
     for (auto& effect : effects)
         effect.reset();
     music.reset();

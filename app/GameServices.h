@@ -7,7 +7,9 @@
 
 namespace torivela {
 
+class AnimCache;
 class Display;
+class FontCache;
 class InputSystem;
 class ObjectManager;
 class PackArchive;
@@ -29,6 +31,8 @@ struct GameServices {
     std::unique_ptr<InputSystem> input;
     std::array<std::unique_ptr<SoundEffect>, 5> effects;
     std::unique_ptr<MusicStream> music;
+    std::unique_ptr<AnimCache> animCache;
+    std::unique_ptr<FontCache> fontCache;
     std::unique_ptr<ObjectManager> objects;
 
     GameServices();
