@@ -2,6 +2,7 @@
 // `SubcommandRegistration`, so adding a subcommand touches no central list.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,5 +28,18 @@ int Fail(std::string_view what, std::string_view why);
 
 // True when args contain -h or --help.
 bool WantsHelp(const Args& args);
+
+// One action of a subcommand with actions (`tvtool pack list`, `tvtool ani build`, …).
+struct Action {
+    std::string_view name;
+    std::string_view usage;       // the action's arguments, after its name
+    std::string_view description; // shown by `tvtool <command> <action> --help`
+    int (*run)(const Args& args);
+};
+
+// Runs the action that args[0] names. With no action, or -h/--help, lists the
+// actions (and `footer`, if any); an unknown action is an error.
+int RunAction(std::string_view command, std::span<const Action> actions, const Args& args,
+              std::string_view footer = {});
 
 } // namespace torivela::tools

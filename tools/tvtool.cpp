@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <string>
 
 namespace torivela::tools {
 
@@ -45,6 +46,29 @@ int Fail(std::string_view what, std::string_view why) {
 bool WantsHelp(const Args& args) {
     return std::any_of(args.begin(), args.end(),
                        [](const std::string& a) { return a == "-h" || a == "--help"; });
+}
+
+int RunAction(std::string_view command, std::span<const Action> actions, const Args& args,
+              std::string_view footer) {
+    const std::string name(command);
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+        std::cout << "usage: tvtool " << name << " <action> [arguments]\n\nactions:\n";
+        for (const auto& a : actions)
+            std::cout << "  " << a.usage << "\n";
+        if (!footer.empty()) std::cout << "\n" << footer << "\n";
+        return args.empty() ? 2 : 0;
+    }
+    for (const auto& a : actions) {
+        if (args[0] != a.name) continue;
+        Args rest(args.begin() + 1, args.end());
+        if (WantsHelp(rest)) {
+            std::cout << "usage: tvtool " << name << " " << a.usage << "\n\n"
+                      << a.description << "\n";
+            return 0;
+        }
+        return a.run(rest);
+    }
+    return Fail(name, "unknown action '" + args[0] + "' (see tvtool " + name + " --help)");
 }
 
 } // namespace torivela::tools

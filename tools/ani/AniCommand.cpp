@@ -56,13 +56,6 @@ int AniDump(const Args& args) {
     return 0;
 }
 
-struct Action {
-    std::string_view name;
-    std::string_view usage;
-    std::string_view description;
-    int (*run)(const Args&);
-};
-
 constexpr Action Actions[] = {
     {"build", "build SRC.json -o OUT.ani",
      "Writes the animation file described by SRC.json:\n"
@@ -78,22 +71,7 @@ constexpr Action Actions[] = {
 };
 
 int RunAni(const Args& args) {
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        std::cout << "usage: tvtool ani <action> [arguments]\n\nactions:\n";
-        for (const auto& a : Actions)
-            std::cout << "  " << a.usage << "\n";
-        return args.empty() ? 2 : 0;
-    }
-    for (const auto& a : Actions) {
-        if (args[0] != a.name) continue;
-        Args rest(args.begin() + 1, args.end());
-        if (WantsHelp(rest)) {
-            std::cout << "usage: tvtool ani " << a.usage << "\n\n" << a.description << "\n";
-            return 0;
-        }
-        return a.run(rest);
-    }
-    return Fail("ani", "unknown action '" + args[0] + "' (see tvtool ani --help)");
+    return RunAction("ani", Actions, args);
 }
 
 const SubcommandRegistration registration({"ani", "build animation files from JSON and dump them",

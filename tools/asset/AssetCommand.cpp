@@ -1,18 +1,9 @@
 // `tvtool asset`: runs single assets through the game's own loaders.
 #include "tools/asset/AssetCommands.h"
 
-#include <iostream>
-
 namespace torivela::tools {
 
 namespace {
-
-struct Action {
-    std::string_view name;
-    std::string_view usage;
-    std::string_view description;
-    int (*run)(const Args&);
-};
 
 constexpr Action Actions[] = {
     {"bmp", "bmp [--layout 565|555] IN.bmp OUT.bmp",
@@ -28,22 +19,7 @@ constexpr Action Actions[] = {
 };
 
 int RunAsset(const Args& args) {
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        std::cout << "usage: tvtool asset <action> [arguments]\n\nactions:\n";
-        for (const auto& a : Actions)
-            std::cout << "  " << a.usage << "\n";
-        return args.empty() ? 2 : 0;
-    }
-    for (const auto& a : Actions) {
-        if (args[0] != a.name) continue;
-        Args rest(args.begin() + 1, args.end());
-        if (WantsHelp(rest)) {
-            std::cout << "usage: tvtool asset " << a.usage << "\n\n" << a.description << "\n";
-            return 0;
-        }
-        return a.run(rest);
-    }
-    return Fail("asset", "unknown action '" + args[0] + "' (see tvtool asset --help)");
+    return RunAction("asset", Actions, args);
 }
 
 const SubcommandRegistration registration({"asset", "run assets through the game's loaders",

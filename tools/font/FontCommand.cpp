@@ -1,18 +1,9 @@
 // `tvtool font`: builds the game's bitmap fonts and draws text with them.
 #include "tools/font/FontCommands.h"
 
-#include <iostream>
-
 namespace torivela::tools {
 
 namespace {
-
-struct Action {
-    std::string_view name;
-    std::string_view usage;
-    std::string_view description;
-    int (*run)(const Args&);
-};
 
 constexpr Action Actions[] = {
     {"build", "build --font FILE --advance W --height H -o FONTwwhha.tfn [--pixel-size N]",
@@ -33,22 +24,7 @@ constexpr Action Actions[] = {
 };
 
 int RunFont(const Args& args) {
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        std::cout << "usage: tvtool font <action> [arguments]\n\nactions:\n";
-        for (const auto& a : Actions)
-            std::cout << "  " << a.usage << "\n";
-        return args.empty() ? 2 : 0;
-    }
-    for (const auto& a : Actions) {
-        if (args[0] != a.name) continue;
-        Args rest(args.begin() + 1, args.end());
-        if (WantsHelp(rest)) {
-            std::cout << "usage: tvtool font " << a.usage << "\n\n" << a.description << "\n";
-            return 0;
-        }
-        return a.run(rest);
-    }
-    return Fail("font", "unknown action '" + args[0] + "' (see tvtool font --help)");
+    return RunAction("font", Actions, args);
 }
 
 const SubcommandRegistration registration({"font", "build bitmap fonts and render text with them",

@@ -1,18 +1,9 @@
 // `tvtool pack`: lists, reads, extracts, creates and verifies pack files.
 #include "tools/pack/PackCommands.h"
 
-#include <iostream>
-
 namespace torivela::tools {
 
 namespace {
-
-struct Action {
-    std::string_view name;
-    std::string_view usage;
-    std::string_view description;
-    int (*run)(const Args&);
-};
 
 constexpr Action Actions[] = {
     {"list", "list PACK", "One line per entry: <method> <stored-bytes> <decoded-bytes> <name>.",
@@ -29,28 +20,9 @@ constexpr Action Actions[] = {
      "Checks the table and decodes every entry; exits 1 naming each problem.", PackVerify},
 };
 
-void PrintUsage(std::ostream& out) {
-    out << "usage: tvtool pack <action> [arguments]\n\nactions:\n";
-    for (const auto& a : Actions)
-        out << "  " << a.usage << "\n";
-    out << "\nPACK may also be a directory standing in for a pack (list, cat, extract).\n";
-}
-
 int RunPack(const Args& args) {
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        PrintUsage(std::cout);
-        return args.empty() ? 2 : 0;
-    }
-    for (const auto& a : Actions) {
-        if (args[0] != a.name) continue;
-        Args rest(args.begin() + 1, args.end());
-        if (WantsHelp(rest)) {
-            std::cout << "usage: tvtool pack " << a.usage << "\n\n" << a.description << "\n";
-            return 0;
-        }
-        return a.run(rest);
-    }
-    return Fail("pack", "unknown action '" + args[0] + "' (see tvtool pack --help)");
+    return RunAction("pack", Actions, args,
+                     "PACK may also be a directory standing in for a pack (list, cat, extract).");
 }
 
 const SubcommandRegistration registration({"pack", "list, read, extract, create and verify packs",
