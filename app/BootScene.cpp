@@ -1,6 +1,7 @@
 // Start-up of every service.
 #include "app/BootScene.h"
 
+#include "anim/AnimCache.h"
 #include "app/GameApp.h"
 #include "app/GameServices.h"
 #include "app/GradientTable.h"
@@ -62,6 +63,8 @@ BootScene::BootScene(GameApp& app) {
     KeyMap keys = GameKeyMap();
     services.input = std::make_unique<InputSystem>(&app.Latch().State(), app.Latch().FrameClock(),
                                                    &repeat, &keys);
+
+    services.animCache = std::make_unique<AnimCache>();
 
     services.objects = std::make_unique<ObjectManager>();
     Maths();

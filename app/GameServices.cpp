@@ -1,6 +1,7 @@
 // The process-wide service instances and their shutdown order.
 #include "app/GameServices.h"
 
+#include "anim/AnimCache.h"
 #include "display/Display.h"
 #include "game/ObjectManager.h"
 #include "input/InputSystem.h"
@@ -17,6 +18,7 @@ GameServices::~GameServices() {
 
 void GameServices::Release() {
     objects.reset();
+    animCache.reset();
     input.reset();
     display.reset();
     for (auto& pack : packs)

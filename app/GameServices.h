@@ -7,6 +7,7 @@
 
 namespace torivela {
 
+class AnimCache;
 class Display;
 class InputSystem;
 class ObjectManager;
@@ -18,6 +19,8 @@ struct GameServices {
     std::array<std::unique_ptr<PackArchive>, 3> packs;
     std::unique_ptr<Display> display;
     std::unique_ptr<InputSystem> input;
+    // The shared animations; it holds the image cache of all shared pictures.
+    std::unique_ptr<AnimCache> animCache;
     std::unique_ptr<ObjectManager> objects;
 
     GameServices();
