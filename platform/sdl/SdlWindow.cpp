@@ -124,7 +124,11 @@ void SdlWindow::Stop() {
     Destroy();
     input.reset();
     cursor.reset();
-    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (videoStarted) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // Frees what SDL itself set up (its D-Bus connection among it).
+        if (SDL_WasInit(0) == 0) SDL_Quit();
+    }
     videoStarted = false;
 }
 
