@@ -11,6 +11,9 @@
 #include "game/ObjectManager.h"
 #include "input/InputSystem.h"
 #include "resource/PackArchive.h"
+#include "sound/MusicStream.h"
+#include "sound/SoundEffect.h"
+#include "sound/SoundSystem.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +56,13 @@ BootScene::BootScene(GameApp& app) {
         if (!services.packs[i]->IsOpen()) ReportMissingPack(path);
     }
 
+    services.soundDevice = std::make_unique<SoundSystem>();
+    if (!services.soundDevice->Init(app.GetPlatform().Audio(options.mute))) {
+        std::fprintf(stderr, "torivela: no sound device: %s (--mute runs without one)\n",
+                     services.soundDevice->Failure().c_str());
+        FatalStartupError(app, "DirectSoundの初期化に失敗しました");
+    }
+
     services.display = std::make_unique<Display>();
     if (!services.display->Start(app.GetPlatform().Video(), startupConfig.fullScreen != 0, 640, 480,
                                  16, true)) {
@@ -63,6 +73,11 @@ BootScene::BootScene(GameApp& app) {
     KeyMap keys = GameKeyMap();
     services.input = std::make_unique<InputSystem>(&app.Latch().State(), app.Latch().FrameClock(),
                                                    &repeat, &keys);
+
+    for (int i = 0; i < 5; ++i)
+        services.effects[i] =
+            std::make_unique<SoundEffect>(*services.packs[DataPack], EffectNames[i]);
+    services.music = std::make_unique<MusicStream>();
 
     services.animCache = std::make_unique<AnimCache>();
 

@@ -1,5 +1,6 @@
 // The boot scene: its constructor starts every service in a fixed order, then
-// asks for the title. A display failure ends the process with a message box.
+// asks for the title. A sound device or display failure ends the process with
+// a message box.
 #pragma once
 
 #include "game/Scene.h"

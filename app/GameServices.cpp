@@ -6,6 +6,9 @@
 #include "game/ObjectManager.h"
 #include "input/InputSystem.h"
 #include "resource/PackArchive.h"
+#include "sound/MusicStream.h"
+#include "sound/SoundEffect.h"
+#include "sound/SoundSystem.h"
 
 namespace torivela {
 
@@ -19,7 +22,11 @@ GameServices::~GameServices() {
 void GameServices::Release() {
     objects.reset();
     animCache.reset();
+    for (auto& effect : effects)
+        effect.reset();
+    music.reset();
     input.reset();
+    soundDevice.reset();
     display.reset();
     for (auto& pack : packs)
         pack.reset();

@@ -1,6 +1,9 @@
 // Sound requests of the game core, and the listener that observes them.
 #include "game/GameSound.h"
 
+#include "sound/MusicStream.h"
+#include "sound/SoundEffect.h"
+
 #include <utility>
 
 namespace torivela {
@@ -15,12 +18,15 @@ void Tell(const SoundRequest& request) {
 
 } // namespace
 
-void PlaySharedSound(SharedSound sound) {
-    Tell({SoundRequest::PlayEffect, sound});
+void PlaySharedSound(EffectIndex effect) {
+    if (effect < 0 || effect >= static_cast<int>(services.effects.size())) return;
+    if (SoundEffect* sound = services.effects[static_cast<size_t>(effect)].get()) sound->Play();
+    Tell({SoundRequest::PlayEffect, effect});
 }
 
 void StopMusic() {
-    Tell({SoundRequest::StopMusic, SharedSound::Explosion});
+    if (services.music) services.music->Stop();
+    Tell({SoundRequest::StopMusic, EffectExplosion});
 }
 
 void SetSoundRequestListener(std::function<void(const SoundRequest&)> listener) {

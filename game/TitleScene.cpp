@@ -83,7 +83,7 @@ void TitleScene::UpdateHover() {
         if (hovered >= 0) items[static_cast<size_t>(hovered)]->SetHighlight(false);
         items[static_cast<size_t>(i)]->SetHighlight(true);
         hovered = i;
-        PlaySharedSound(SharedSound::Cursor);
+        PlaySharedSound(EffectCursor);
     }
 }
 
@@ -91,7 +91,7 @@ void TitleScene::UpdateChoice() {
     if (!(inputSnapshot.mouseButton[0] & PressedBit)) return;
     for (int32_t i = 0; i < ItemCount; ++i) {
         if (!MouseOnItem(i)) continue;
-        PlaySharedSound(SharedSound::Decide);
+        PlaySharedSound(EffectDecide);
         if (i == 2) {
             requestedScene = SceneQuit;
         } else {

@@ -1,8 +1,9 @@
 // The window a backend gives the game: its event pump, the two fatal message
-// boxes, and the clock, input and video output that belong to it. Backends are
+// boxes, and the clock, input, video and sound output that belong to it. Backends are
 // listed in one table and chosen by name at start-up.
 #pragma once
 
+#include "platform/AudioDevice.h"
 #include "platform/Clock.h"
 #include "platform/InputBackend.h"
 #include "platform/VideoPresenter.h"
@@ -40,6 +41,9 @@ public:
     virtual Clock& SystemClock() = 0;
     virtual InputBackend& Input() = 0;
     virtual VideoPresenter& Video() = 0;
+    // The sound output; `silent` (--mute) gives one that opens no device and
+    // only keeps the mixer's time.
+    virtual AudioDevice& Audio(bool silent) = 0;
 };
 
 struct WindowBackend {

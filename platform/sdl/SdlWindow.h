@@ -1,11 +1,14 @@
 // The SDL backend: a window (desktop full screen with the 640 x 480 picture
 // scaled by nearest neighbour, aspect kept and letterboxed, or windowed at a
 // whole scale), the back buffer shown through a streaming RGB565 texture, the
-// arrow cursor, message boxes, and Alt+Enter switching full screen.
+// arrow cursor, message boxes, Alt+Enter switching full screen, and the sound
+// output (an SDL audio device, or a silent clocked one for --mute).
 #pragma once
 
 #include "platform/PlatformWindow.h"
 #include "platform/SystemClock.h"
+#include "platform/TimerAudio.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlPtr.h"
 
@@ -27,6 +30,9 @@ public:
     Clock& SystemClock() override { return clock; }
     InputBackend& Input() override { return *input; }
     VideoPresenter& Video() override { return *this; }
+    AudioDevice& Audio(bool silent) override {
+        return silent ? static_cast<AudioDevice&>(silentAudio) : audio;
+    }
 
 private:
     std::optional<std::string> OpenOutput(int32_t width, int32_t height, bool fullScreen) override;
@@ -36,6 +42,8 @@ private:
 
     WindowSettings settings;
     torivela::SystemClock clock;
+    SdlAudio audio;
+    TimerAudio silentAudio;
     std::unique_ptr<SdlInput> input;
     SdlPtr<SDL_Window> window;
     SdlPtr<SDL_Renderer> renderer;

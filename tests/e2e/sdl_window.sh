@@ -10,6 +10,8 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+# Machines without a sound card (CI) still open SDL's discarding audio device.
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 cat > drive.sh <<'DRIVE'
 set -eu

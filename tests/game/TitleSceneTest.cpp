@@ -67,9 +67,8 @@ protected:
         ASSERT_EQ(title->State(), 1);
     }
     int CursorSounds() const {
-        return static_cast<int>(
-            std::count(sounds.begin(), sounds.end(),
-                       SoundRequest{SoundRequest::PlayEffect, SharedSound::Cursor}));
+        return static_cast<int>(std::count(sounds.begin(), sounds.end(),
+                                           SoundRequest{SoundRequest::PlayEffect, EffectCursor}));
     }
     template <typename T> std::vector<T*> ObjectsOf(int layer) {
         std::vector<T*> found;
@@ -162,7 +161,7 @@ TEST_F(TitleSceneTest, ClickPicksTheItemUnderTheMouse) {
         EXPECT_EQ(startEntry, c.entry);
         const bool onItem = c.scene != SceneTitle;
         EXPECT_EQ(std::count(sounds.begin(), sounds.end(),
-                             SoundRequest{SoundRequest::PlayEffect, SharedSound::Decide}),
+                             SoundRequest{SoundRequest::PlayEffect, EffectDecide}),
                   onItem ? 1 : 0);
     }
 }

@@ -20,6 +20,11 @@ constexpr Action Actions[] = {
      "unless --layout says otherwise) and writes it as a screenshot: a 24-bit\n"
      "bottom-up BMP whose channels are the surface's, low bits 0.",
      AssetBmp},
+    {"wav", "wav IN.wav OUT.wav",
+     "Decodes IN.wav with the game's wave readers (PCM, or MS ADPCM at 22050 or\n"
+     "44100 Hz) and writes the sound as a 16-bit PCM WAVE file; 8-bit samples\n"
+     "are widened as the mixer plays them.",
+     AssetWav},
 };
 
 int RunAsset(const Args& args) {

@@ -7,5 +7,6 @@ namespace torivela::tools {
 
 // Each takes the arguments after the action's name.
 int AssetBmp(const Args& args);
+int AssetWav(const Args& args);
 
 } // namespace torivela::tools

@@ -1,0 +1,51 @@
+// Mixing every live buffer.
+#include "sound/Mixer.h"
+
+#include <algorithm>
+
+namespace torivela {
+
+namespace {
+// Output frames mixed in one pass; longer requests are split, which also
+// keeps position notifications in step with the output.
+constexpr uint32_t PassFrames = 512;
+} // namespace
+
+std::shared_ptr<SoundBuffer> Mixer::CreateBuffer(const WaveFormat& format, uint32_t bytes) {
+    if (!IsPlayablePcm(format) || bytes < format.blockAlign) return nullptr;
+    auto buffer = std::make_shared<SoundBuffer>(format, bytes);
+    std::lock_guard guard(lock);
+    std::erase_if(buffers, [](const auto& weak) { return weak.expired(); });
+    buffers.push_back(buffer);
+    return buffer;
+}
+
+void Mixer::MixLocked(uint32_t frames) {
+    accumulator.assign(size_t{frames} * OutputChannels, 0);
+    for (auto& weak : buffers) {
+        if (auto buffer = weak.lock()) buffer->MixInto(accumulator.data(), frames);
+    }
+}
+
+void Mixer::Mix(int16_t* out, uint32_t frames) {
+    std::lock_guard guard(lock);
+    while (frames > 0) {
+        const uint32_t pass = std::min(frames, PassFrames);
+        MixLocked(pass);
+        for (size_t i = 0; i < size_t{pass} * OutputChannels; ++i)
+            out[i] = static_cast<int16_t>(std::clamp(accumulator[i], -32768, 32767));
+        out += size_t{pass} * OutputChannels;
+        frames -= pass;
+    }
+}
+
+void Mixer::Advance(uint32_t frames) {
+    std::lock_guard guard(lock);
+    while (frames > 0) {
+        const uint32_t pass = std::min(frames, PassFrames);
+        MixLocked(pass);
+        frames -= pass;
+    }
+}
+
+} // namespace torivela

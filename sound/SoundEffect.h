@@ -1,0 +1,53 @@
+// A short sound loaded whole into its own mixer buffer and played from the
+// start on demand. Playing an effect that is sounding restarts it; different
+// effects sound together. Every operation does nothing while it is empty.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace torivela {
+
+class FileStream;
+class PackArchive;
+class SoundBuffer;
+
+class SoundEffect {
+public:
+    SoundEffect();
+    SoundEffect(PackArchive& pack, const std::string& name);
+    virtual ~SoundEffect();
+    SoundEffect(const SoundEffect&) = delete;
+    SoundEffect& operator=(const SoundEffect&) = delete;
+
+    // Stops and releases the buffer.
+    virtual void Unload();
+    // From the first sample, once.
+    virtual void Play();
+    // From the first sample, looping.
+    virtual void PlayLoop();
+    // Stop and Pause both keep the position.
+    virtual void Stop();
+    virtual void Pause();
+    // Plays on from the position, looping when the last start looped.
+    virtual void Resume();
+
+    // Loads the pack entry `name`. Without a sound device this succeeds and
+    // loads nothing; a missing entry or an unreadable wave fails.
+    bool Load(PackArchive& pack, const std::string& name);
+    // Decodes a PCM or MS ADPCM wave from `stream` into a new buffer.
+    bool CreateFromStream(FileStream& stream);
+    // 0 is full volume, -10000 silence.
+    void SetVolume(int32_t hundredthsOfDecibel);
+
+    bool IsLoaded() const { return buffer != nullptr; }
+    // The mixer buffer, or null while empty.
+    SoundBuffer* Buffer() const { return buffer.get(); }
+
+protected:
+    std::shared_ptr<SoundBuffer> buffer;
+    bool looping = false;
+};
+
+} // namespace torivela

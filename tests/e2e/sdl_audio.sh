@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Sound through SDL's disk audio driver under Xvfb: an effect played through
+# the game's sound device and effect loading reaches the output file, and is
+# audible there; a sound driver that cannot open ends the game's start-up with
+# the sound message box and exit code -1, unless --mute is given.
+set -euo pipefail
+: "${TORIVELA:?}" "${SDL_AUDIO_PROBE:?}"
+command -v xvfb-run >/dev/null || { echo "xvfb-run missing (scripts/bootstrap installs it)"; exit 1; }
+command -v sox >/dev/null || { echo "sox missing (scripts/bootstrap installs it)"; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# A Data.tpf folder with a cursor sound: 0.3 s of a 22.05 kHz mono 8-bit chirp.
+mkdir Data.tpf
+sox -n -r 22050 -c 1 -b 8 Data.tpf/Cursor.wav synth 0.3 sine 600-1200 vol 0.5
+
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/out.raw" timeout 60 \
+    xvfb-run -a "$SDL_AUDIO_PROBE" Data.tpf Cursor.wav 800
+[ -s out.raw ] || { echo "the disk driver wrote nothing"; exit 1; }
+peak=$(sox -t raw -r 44100 -e signed-integer -b 16 -c 2 out.raw -n stat 2>&1 |
+    sed -n 's/^Maximum amplitude: *//p')
+awk -v p="$peak" 'BEGIN { exit !(p > 0.2) }' || { echo "output is silent (peak $peak)"; exit 1; }
+
+set +e
+SDL_AUDIODRIVER=nonexistent timeout 60 xvfb-run -a "$TORIVELA" --window --frames 5 \
+    >stdout.txt 2>stderr.txt
+status=$?
+set -e
+[ "$status" -eq 255 ] || { cat stderr.txt; echo "exit status $status, not 255"; exit 1; }
+grep -q "DirectSoundの初期化に失敗しました" stderr.txt || { cat stderr.txt; echo "no sound message"; exit 1; }
+grep -q -- "--mute" stderr.txt || { cat stderr.txt; echo "no hint at --mute"; exit 1; }
+
+SDL_AUDIODRIVER=nonexistent timeout 60 xvfb-run -a "$TORIVELA" --window --mute --frames 5 2>/dev/null ||
+    { echo "--mute did not run without a sound device"; exit 1; }
+echo "effect audible through SDL (peak $peak); no device ends start-up; --mute runs"
