@@ -79,7 +79,8 @@ BootScene::BootScene(GameApp& app) {
                                                    &repeat, &keys);
 
     for (int i = 0; i < 5; ++i)
-        services.effects[i] = std::make_unique<SoundEffect>(*services.packs[DataPack], EffectNames[i]);
+        services.effects[i] =
+            std::make_unique<SoundEffect>(*services.packs[DataPack], EffectNames[i]);
     services.music = std::make_unique<MusicStream>();
 
     services.animCache = std::make_unique<AnimCache>();

@@ -20,7 +20,13 @@ class SoundSystem;
 enum PackIndex { DataPack = 0, ScriptPack = 1, MusicPack = 2 };
 
 // The five shared sound effects, in their index order.
-enum EffectIndex { EffectExplosion = 0, EffectWindowOpen, EffectGetBomb, EffectCursor, EffectDecide };
+enum EffectIndex {
+    EffectExplosion = 0,
+    EffectWindowOpen,
+    EffectGetBomb,
+    EffectCursor,
+    EffectDecide
+};
 inline constexpr const char* EffectNames[5] = {"Explosion.wav", "WindowOpen.wav", "GetBomb.wav",
                                                "Cursor.wav", "Decide.wav"};
 
@@ -31,6 +37,7 @@ struct GameServices {
     std::unique_ptr<InputSystem> input;
     std::array<std::unique_ptr<SoundEffect>, 5> effects;
     std::unique_ptr<MusicStream> music;
+    // The shared animations; it holds the image cache of all shared pictures.
     std::unique_ptr<AnimCache> animCache;
     std::unique_ptr<FontCache> fontCache;
     std::unique_ptr<ObjectManager> objects;
