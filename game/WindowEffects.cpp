@@ -19,7 +19,10 @@ constexpr int32_t StretchSteps = 8;
 constexpr int32_t LineSteps = 16;
 constexpr int32_t FadeStep = 16;
 
-void AddBox(int32_t left, int32_t top, int32_t right, int32_t bottom, uint16_t colour) {
+// Adds a fading box or line over (left, top)-(right, bottom).
+template <typename Decoration>
+void AddDecoration(int32_t left, int32_t top, int32_t right, int32_t bottom, uint16_t colour,
+                   int32_t value = 0) {
     if (!services.objects) return;
     SpawnParams params;
     params.left = left;
@@ -27,19 +30,16 @@ void AddBox(int32_t left, int32_t top, int32_t right, int32_t bottom, uint16_t c
     params.right = right;
     params.bottom = bottom;
     params.colour = colour;
-    params.value = FullAlpha;
-    services.objects->Add(new FadingBox, &params);
+    params.value = value;
+    services.objects->Add(new Decoration, &params);
+}
+
+void AddBox(int32_t left, int32_t top, int32_t right, int32_t bottom, uint16_t colour) {
+    AddDecoration<FadingBox>(left, top, right, bottom, colour, FullAlpha);
 }
 
 void AddLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour) {
-    if (!services.objects) return;
-    SpawnParams params;
-    params.left = x1;
-    params.top = y1;
-    params.right = x2;
-    params.bottom = y2;
-    params.colour = colour;
-    services.objects->Add(new FadingLine, &params);
+    AddDecoration<FadingLine>(x1, y1, x2, y2, colour);
 }
 
 // The box of stretch step `step` (of 16): its top and bottom edges move in
