@@ -1,9 +1,6 @@
 // `tvtool font build`: a game font from a TrueType or OpenType font.
-#include "tools/font/Cp932.h"
+#include "tools/font/FontBuilder.h"
 #include "tools/font/FontCommands.h"
-#include "tools/font/GlyphRaster.h"
-
-#include "text/FontWriter.h"
 
 #include <charconv>
 #include <cstdio>
@@ -21,25 +18,6 @@ bool ParseInt(const std::string& text, int32_t& value) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && ptr == end;
-}
-
-bool IsPrivateUse(char32_t c) {
-    return c >= 0xE000 && c <= 0xF8FF;
-}
-
-// Writes a shaded glyph into the font image through `set(x, y, code)`.
-template <typename SetPixel>
-void PutGlyph(const GlyphRaster& raster, char32_t codePoint, int32_t cellWidth, SetPixel set) {
-    const GlyphCanvas codes = ShadeGlyph(raster.Render(codePoint, cellWidth));
-    for (int32_t y = 0; y < codes.height; ++y)
-        for (int32_t x = 0; x < codes.width; ++x)
-            set(x, y, codes.At(x, y));
-}
-
-std::string Hex(uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%X", value);
-    return text;
 }
 
 } // namespace
@@ -65,57 +43,18 @@ int FontBuild(const Args& args) {
     }
     if (fontPath.empty() || outPath.empty() || width == 0 || height == 0)
         return Fail("font build", "needs --font, --advance, --height and -o (see --help)");
-    if (pixelSize == 0) pixelSize = std::max(MinSide, std::min(width - 2, height - 4));
 
     std::string error;
-    auto raster = GlyphRaster::Open(fontPath, pixelSize, height, error);
-    if (!raster) return Fail("font build", fontPath + ": " + error);
-    Cp932Converter cp932;
-    if (!cp932.Available()) return Fail("font build", "this system's iconv has no CP932");
-
-    FontImage image(width, height);
-    const int32_t halfWidth = image.Metrics().halfWidth;
-    std::vector<std::string> missing;
-
-    for (int b = 0x20; b <= 0xDF; ++b) {
-        if (b == 0x7F || (b >= 0x80 && b <= 0xA0)) continue;
-        const std::string sjis(1, static_cast<char>(b));
-        const auto codePoint = cp932.Decode(sjis);
-        if (!codePoint) continue;
-        if (!raster->Has(*codePoint)) {
-            missing.push_back(Hex(static_cast<uint32_t>(b)));
-            continue;
-        }
-        PutGlyph(*raster, *codePoint, halfWidth, [&](int32_t x, int32_t y, uint8_t code) {
-            image.SetHalfPixel(static_cast<uint8_t>(b), x, y, code);
-        });
-    }
-    for (int lead = 0x81; lead <= 0xFC; ++lead) {
-        if (lead == 0xA0) lead = 0xE0;
-        for (int trail = 0x40; trail <= 0xFC; ++trail) {
-            if (trail == 0x7F) continue;
-            const std::string sjis{static_cast<char>(lead), static_cast<char>(trail)};
-            const auto codePoint = cp932.Decode(sjis);
-            if (!codePoint || IsPrivateUse(*codePoint)) continue;
-            const auto code = static_cast<uint16_t>(lead * 256 + trail);
-            if (!raster->Has(*codePoint)) {
-                missing.push_back(Hex(code));
-                continue;
-            }
-            image.AddFullGlyph(code);
-            PutGlyph(*raster, *codePoint, width, [&](int32_t x, int32_t y, uint8_t value) {
-                image.SetFullPixel(code, x, y, value);
-            });
-        }
-    }
-
-    const std::vector<uint8_t> bytes = image.Serialize();
+    const auto font = BuildGameFont(fontPath, width, height, pixelSize, error);
+    if (!font) return Fail("font build", fontPath + ": " + error);
+    const std::vector<uint8_t>& bytes = font->bytes;
+    const std::vector<std::string>& missing = font->missing;
     std::ofstream out(outPath, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
     if (!out.flush()) return Fail("font build", outPath + ": cannot write");
 
-    std::cout << outPath << ": " << width << " x " << height << ", " << image.FullGlyphCount()
+    std::cout << outPath << ": " << width << " x " << height << ", " << font->fullGlyphCount
               << " full-width glyphs\n";
     if (!missing.empty()) {
         std::cout << "left out " << missing.size()

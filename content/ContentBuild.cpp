@@ -1,0 +1,74 @@
+// The order of the content build and the three packs it writes.
+#include "content/ContentBuild.h"
+
+#include "content/animations/Animations.h"
+#include "content/ContentSounds.h"
+#include "content/fonts/GameFonts.h"
+#include "content/pictures/Pictures.h"
+#include "content/story/StoryBuild.h"
+#include "resource/PackWriter.h"
+#include "tools/script/AssetCheck.h"
+
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+namespace torivela::content {
+
+namespace {
+
+void AddAll(PackWriter& pack, std::vector<GeneratedFile> files, const std::string& packName) {
+    for (auto& f : files) {
+        const std::string error = pack.Add(f.name, f.bytes, PackMethodChoice::Lzss);
+        if (!error.empty()) throw std::runtime_error(packName + ": " + f.name + ": " + error);
+    }
+}
+
+void WritePack(const PackWriter& pack, const std::filesystem::path& path, const Progress& progress) {
+    progress("writing " + path.string() + " (" + std::to_string(pack.Entries().size()) +
+             " entries)");
+    if (!pack.Write(path)) throw std::runtime_error(path.string() + ": cannot write");
+}
+
+} // namespace
+
+std::string BuildContent(const ContentPaths& paths, const Progress& progress) {
+    try {
+        std::filesystem::create_directories(paths.outDir);
+        const Story story = LoadStory(paths.sourceDir);
+        progress("story compiled: " + std::to_string(story.compiled.program.size()) + " bytes, " +
+                 std::to_string(story.voices.size()) + " voiced lines");
+
+        PackWriter data;
+        AddAll(data, BuildTitlePictures(progress), "Data.tpf");
+        AddAll(data, BuildBattleFields(progress), "Data.tpf");
+        AddAll(data, BuildStoryPictures(progress), "Data.tpf");
+        AddAll(data, BuildPictureFonts(progress), "Data.tpf");
+        AddAll(data, BuildCharacterAnimations(progress), "Data.tpf");
+        AddAll(data, BuildEffectAnimations(progress), "Data.tpf");
+        AddAll(data, BuildInterfaceAnimations(progress), "Data.tpf");
+        AddAll(data, BuildGameFonts(progress), "Data.tpf");
+        AddContentSounds(data, story, progress);
+        const auto dataPath = paths.outDir / "Data.tpf";
+        WritePack(data, dataPath, progress);
+
+        // Every picture, animation and voice the story names must be in the data pack.
+        std::ostringstream missing;
+        const int missingCount = tools::CheckAssets(story.sourcePath, dataPath.string(),
+                                                    story.compiled.assets, missing);
+        if (missingCount != 0) throw std::runtime_error("the story names missing files:\n" + missing.str());
+
+        PackWriter script;
+        AddAll(script, {{"Torivela.bin", story.compiled.program}}, "Script.tpf");
+        WritePack(script, paths.outDir / "Script.tpf", progress);
+
+        PackWriter music;
+        AddAll(music, BuildContentMusic(progress), "Bgm.tpf");
+        WritePack(music, paths.outDir / "Bgm.tpf", progress);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
+}
+
+} // namespace torivela::content

@@ -1,0 +1,21 @@
+// `tvtool content build`: generates every picture, animation, font, sound and
+// the story program from the sources in content/ and writes Data.tpf,
+// Script.tpf and Bgm.tpf. The same sources always give the same packs.
+#pragma once
+
+#include "content/audio/AudioAssets.h"
+
+#include <filesystem>
+#include <string>
+
+namespace torivela::content {
+
+struct ContentPaths {
+    std::filesystem::path sourceDir; // content/ (holds story/)
+    std::filesystem::path outDir;    // where the three packs go
+};
+
+// Builds the three packs. Returns an empty string on success, else why not.
+std::string BuildContent(const ContentPaths& paths, const Progress& progress);
+
+} // namespace torivela::content

@@ -1,0 +1,24 @@
+// Gathers the synthesised sounds for the packs.
+#include "content/ContentSounds.h"
+
+#include <stdexcept>
+
+namespace torivela::content {
+
+void AddContentSounds(PackWriter& data, const Story& story, const Progress& progress) {
+    std::vector<GeneratedFile> files = BuildSoundEffects(progress);
+    for (auto& f : BuildCharacterVoices(progress))
+        files.push_back(std::move(f));
+    for (auto& f : BuildStoryVoices(story, progress))
+        files.push_back(std::move(f));
+    for (auto& f : files) {
+        const std::string error = data.Add(f.name, f.bytes, PackMethodChoice::Lzss);
+        if (!error.empty()) throw std::runtime_error("Data.tpf: " + f.name + ": " + error);
+    }
+}
+
+std::vector<GeneratedFile> BuildContentMusic(const Progress& progress) {
+    return BuildMusic(progress);
+}
+
+} // namespace torivela::content

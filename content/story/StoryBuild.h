@@ -1,0 +1,34 @@
+// The story: the script source compiled into the game's program, and the
+// dialogue voices its voiced lines name.
+#pragma once
+
+#include "content/audio/AudioAssets.h"
+#include "tools/script/lib/ScriptCompiler.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace torivela::content {
+
+struct VoicedLine {
+    std::string file;    // "101.wav"
+    std::string speaker; // as the script writes it
+    std::string text;    // the English words, codes removed
+    int voiceStyle = 0;
+};
+
+struct Story {
+    std::string sourcePath;
+    tools::CompiledScript compiled;
+    std::vector<VoicedLine> voices;
+};
+
+// Reads and compiles story/Torivela.tvs and its voice cast (story/voices.txt)
+// under `sourceDir`; throws std::runtime_error naming the file and line.
+Story LoadStory(const std::filesystem::path& sourceDir);
+
+// Speaks every voiced line.
+std::vector<GeneratedFile> BuildStoryVoices(const Story& story, const Progress& progress);
+
+} // namespace torivela::content
