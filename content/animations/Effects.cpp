@@ -21,10 +21,10 @@ std::vector<GeneratedFile> Smoke() {
     for (int i = 0; i < Count; ++i) {
         const double t = i / double(Count - 1);
         const uint32_t cell = sheet.AddCell(32, 32, 16, 16, [t](cairo_t* cr) {
-            const double r = 5 + t * 10;
-            const double a = 0.9 * (1 - t) + 0.1;
-            Glow(cr, 16, 16, r, Mix(Hex(0xf0ead8), Hex(0x807870), t), a);
-            Glow(cr, 13, 13, r * 0.5, Hex(0xffffff), a * 0.4);
+            const double r = 7 + t * 8;
+            const double a = 1.0 - t * 0.75;
+            Glow(cr, 16, 16, r, Mix(Hex(0xfff8e8), Hex(0xa09888), t), a);
+            Glow(cr, 14, 14, r * 0.6, Hex(0xffffff), a * 0.6);
         });
         frames.push_back({cell, 3});
     }
@@ -82,7 +82,7 @@ std::vector<GeneratedFile> Spark() {
 }
 
 std::vector<GeneratedFile> Explosion() {
-    SpriteSheet sheet("Explosion.bmp");
+    SpriteSheet sheet("Explosion.bmp", 520);
     std::vector<AniFrame> frames;
     constexpr int Count = 10;
     for (int i = 0; i < Count; ++i) {
