@@ -12,6 +12,7 @@
 #include "display/Display.h"
 #include "game/ObjectManager.h"
 #include "game/Scene.h"
+#include "game/StageScene.h"
 #include "game/TitleScene.h"
 #include "input/ScanCodes.h"
 #include "text/DebugText.h"
@@ -123,6 +124,9 @@ void GameApp::SwitchScene(int32_t n) {
         break;
     case SceneTitle:
         scene = std::make_unique<TitleScene>();
+        break;
+    case SceneStage:
+        scene = std::make_unique<StageScene>();
         break;
     case SceneQuit:
         Destroy();
