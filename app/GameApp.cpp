@@ -1,6 +1,7 @@
 // The frame pump, the scene switch, start-up and shutdown.
 #include "app/GameApp.h"
 
+#include "app/AutoplayBot.h"
 #include "app/BootScene.h"
 #include "app/GameServices.h"
 #include "app/HighScore.h"
@@ -51,6 +52,10 @@ void GameApp::OnCreate() {
     if (!options.headless) latch.SetLive(&platform.Input());
     seed = options.seed ? *options.seed : static_cast<uint32_t>(std::time(nullptr));
     SeedRandom(seed);
+    if (options.autoplay) {
+        bot = std::make_unique<AutoplayBot>(latch.State(), options.menuItem, seed);
+        beforeFrame = [this] { bot->Frame(); };
+    }
     LoadHighScore();
     scene.reset();
     pump.SetLastDrawTime(platform.SystemClock().Milliseconds());
@@ -64,6 +69,7 @@ void GameApp::SceneFrame(Scene* current) {
     if (beforeFrame) beforeFrame();
     latch.RecordFrame();
     inputSnapshot.Take(services.input.get());
+    frameScene = currentScene;
     if (current) current->Update();
     if (inputSnapshot.keys[scan::F12] && services.display) TakeScreenshot(*services.display);
     if (inputSnapshot.keys[scan::Escape]) requestedScene = SceneQuit;

@@ -24,7 +24,7 @@ std::string StateJson(const GameApp& app) {
     out << "  \"logicOnlyFrames\": " << app.LogicFrames() - app.DrawnFrames() << ",\n";
     out << "  \"seed\": " << app.Seed() << ",\n";
     out << "  \"randomState\": " << RandomState() << ",\n";
-    out << "  \"scene\": " << currentScene << ",\n";
+    out << "  \"scene\": " << app.FrameScene() << ",\n";
     const StageScene* stage = StageScene::Current();
     out << "  \"scriptRunState\": " << static_cast<int32_t>(scriptRunState) << ",\n";
     out << "  \"stageState\": " << (stage ? stage->State() : 0) << ",\n";
