@@ -11,6 +11,7 @@
 #include "game/ObjectManager.h"
 #include "input/InputSystem.h"
 #include "resource/PackArchive.h"
+#include "script/ScriptCommands.h"
 #include "sound/MusicStream.h"
 #include "sound/SoundEffect.h"
 #include "sound/SoundSystem.h"
@@ -86,6 +87,7 @@ BootScene::BootScene(GameApp& app) {
     services.animCache = std::make_unique<AnimCache>();
     services.fontCache = std::make_unique<FontCache>();
     services.objects = std::make_unique<ObjectManager>();
+    services.script = std::make_unique<StoryScriptEngine>();
     Maths();
     gradientTable = BuildGradientTable();
     requestedScene = SceneTitle;

@@ -1,6 +1,7 @@
 // The frame pump, the scene switch, start-up and shutdown.
 #include "app/GameApp.h"
 
+#include "app/AutoplayBot.h"
 #include "app/BootScene.h"
 #include "app/GameServices.h"
 #include "app/HighScore.h"
@@ -12,6 +13,7 @@
 #include "display/Display.h"
 #include "game/ObjectManager.h"
 #include "game/Scene.h"
+#include "game/StageScene.h"
 #include "game/TitleScene.h"
 #include "input/ScanCodes.h"
 #include "text/DebugText.h"
@@ -50,6 +52,10 @@ void GameApp::OnCreate() {
     if (!options.headless) latch.SetLive(&platform.Input());
     seed = options.seed ? *options.seed : static_cast<uint32_t>(std::time(nullptr));
     SeedRandom(seed);
+    if (options.autoplay) {
+        bot = std::make_unique<AutoplayBot>(latch.State(), options.menuItem, seed);
+        beforeFrame = [this] { bot->Frame(); };
+    }
     LoadHighScore();
     scene.reset();
     pump.SetLastDrawTime(platform.SystemClock().Milliseconds());
@@ -63,6 +69,7 @@ void GameApp::SceneFrame(Scene* current) {
     if (beforeFrame) beforeFrame();
     latch.RecordFrame();
     inputSnapshot.Take(services.input.get());
+    frameScene = currentScene;
     if (current) current->Update();
     if (inputSnapshot.keys[scan::F12] && services.display) TakeScreenshot(*services.display);
     if (inputSnapshot.keys[scan::Escape]) requestedScene = SceneQuit;
@@ -123,6 +130,9 @@ void GameApp::SwitchScene(int32_t n) {
         break;
     case SceneTitle:
         scene = std::make_unique<TitleScene>();
+        break;
+    case SceneStage:
+        scene = std::make_unique<StageScene>();
         break;
     case SceneQuit:
         Destroy();

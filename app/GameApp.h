@@ -14,6 +14,7 @@
 
 namespace torivela {
 
+class AutoplayBot;
 class Scene;
 
 class GameApp : public MainWindow {
@@ -37,6 +38,9 @@ public:
     int64_t LogicFrames() const { return logicFrames; }
     int64_t DrawnFrames() const { return drawnFrames; }
     uint32_t Seed() const { return seed; }
+    // The scene that ran the last logic frame (the state dump's scene: the
+    // quit that ends a run switches to scene 5 afterwards).
+    int32_t FrameScene() const { return frameScene; }
 
     // Called once per frame after the input is latched (the autoplay bot).
     std::function<void()> beforeFrame;
@@ -48,6 +52,7 @@ private:
     void QueueDebugOverlay();
 
     Options options;
+    std::unique_ptr<AutoplayBot> bot;
     PlatformWindow& platform;
     InputLatch latch;
     FramePump pump;
@@ -55,6 +60,7 @@ private:
     int64_t logicFrames = 0;
     int64_t drawnFrames = 0;
     uint32_t seed = 0;
+    int32_t frameScene = 0;
     bool showOverlay = false;
     double lastFrameWorkMs = 0;
 };

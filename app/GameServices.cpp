@@ -6,6 +6,7 @@
 #include "game/ObjectManager.h"
 #include "input/InputSystem.h"
 #include "resource/PackArchive.h"
+#include "script/ScriptCommands.h"
 #include "sound/MusicStream.h"
 #include "sound/SoundEffect.h"
 #include "sound/SoundSystem.h"
@@ -21,6 +22,7 @@ GameServices::~GameServices() {
 }
 
 void GameServices::Release() {
+    script.reset();
     objects.reset();
     animCache.reset(); // after the objects, which give their animations and fonts back
     fontCache.reset();

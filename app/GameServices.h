@@ -16,6 +16,7 @@ class PackArchive;
 class MusicStream;
 class SoundEffect;
 class SoundSystem;
+class StoryScriptEngine;
 
 enum PackIndex { DataPack = 0, ScriptPack = 1, MusicPack = 2 };
 
@@ -41,6 +42,8 @@ struct GameServices {
     std::unique_ptr<AnimCache> animCache;
     std::unique_ptr<FontCache> fontCache;
     std::unique_ptr<ObjectManager> objects;
+    // The story script machine; the stage scene is its command target.
+    std::unique_ptr<StoryScriptEngine> script;
 
     GameServices();
     ~GameServices();

@@ -8,6 +8,8 @@
 #include "battle/BattleState.h"
 #include "game/ObjectManager.h"
 #include "game/Scene.h"
+#include "game/StageScene.h"
+#include "script/ScriptRunState.h"
 
 #include <fstream>
 #include <sstream>
@@ -22,7 +24,12 @@ std::string StateJson(const GameApp& app) {
     out << "  \"logicOnlyFrames\": " << app.LogicFrames() - app.DrawnFrames() << ",\n";
     out << "  \"seed\": " << app.Seed() << ",\n";
     out << "  \"randomState\": " << RandomState() << ",\n";
-    out << "  \"scene\": " << currentScene << ",\n";
+    out << "  \"scene\": " << app.FrameScene() << ",\n";
+    const StageScene* stage = StageScene::Current();
+    out << "  \"scriptRunState\": " << static_cast<int32_t>(scriptRunState) << ",\n";
+    out << "  \"stageState\": " << (stage ? stage->State() : 0) << ",\n";
+    out << "  \"stage\": " << currentStageNumber << ",\n";
+    out << "  \"stagesCleared\": " << stagesCleared << ",\n";
     out << "  \"score\": " << battle.score << ",\n";
     out << "  \"highScore\": " << HighScore << ",\n";
     out << "  \"objectsPerLayer\": [";

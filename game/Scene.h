@@ -30,12 +30,6 @@ public:
     // Flushes pending objects and builds the draw list.
     virtual void PrepareObjects();
     virtual void PurgeObjects();
-    // A script command; only the stage scene carries them out.
-    virtual int32_t Command(int32_t code, const int32_t* args) {
-        (void)code;
-        (void)args;
-        return 0;
-    }
 };
 
 } // namespace torivela

@@ -1,0 +1,77 @@
+// The stage scene: runs the story script, carries out its commands, and plays
+// the battles it starts through announcing, playing, game over and clear.
+#pragma once
+
+#include "app/PtrList.h"
+#include "game/Scene.h"
+#include "script/ScriptCommands.h"
+
+#include <array>
+#include <cstdint>
+
+namespace torivela {
+
+class Animation;
+class FontFile;
+class GameObject;
+
+enum StageState : int32_t {
+    StageIdle = 0,
+    StageAnnouncing = 1,
+    StagePlaying = 2,
+    StageGameOver = 3,
+    StageClear = 4,
+};
+
+// The stage number of the last stage started, for the state dump; -1 before any.
+extern int32_t currentStageNumber;
+// Stages cleared since start-up.
+extern int32_t stagesCleared;
+
+class StageScene : public Scene, public ScriptCommandTarget {
+public:
+    static constexpr const char* ScriptName = "Torivela.bin";
+    static constexpr int32_t ReadyFrame = 96;
+    static constexpr int32_t GoFrame = 192;
+    static constexpr int32_t GameOverFrames = 256;
+    static constexpr int32_t ClearFrames = 128;
+    static constexpr int32_t WaitCommandFrames = 256;
+
+    StageScene();
+    ~StageScene() override;
+
+    void Update() override;
+    void Draw() override;
+    int32_t Command(int32_t code, const ScriptArguments& arguments) override;
+
+    // Builds stage `number`: the field, the player, the enemies, the HUD and
+    // the announcement, behind a fade-in.
+    void StartStage(int32_t number);
+
+    int32_t State() const { return stageState; }
+    int32_t Timer() const { return stageTimer; }
+    int32_t WaitFrames() const { return waitFrames; }
+    GameObject* Player() const { return player; }
+    PtrList<GameObject>& Enemies() { return enemies; }
+
+    static StageScene* Current();
+
+private:
+    void PumpScript();
+    void StageFlow();
+    void PlayerControl();
+    void CheckGameOver();
+    void CheckStageClear();
+    void EndSequence();
+    void Announce(const char* text, int32_t holdTime);
+
+    int32_t stageTimer = 0;
+    int32_t stageState = StageIdle;
+    int32_t waitFrames = 0;
+    GameObject* player = nullptr;  // owned by the object manager
+    PtrList<GameObject> enemies;   // the stage's enemies; owned by the object manager
+    std::array<Animation*, 7> preloaded{};
+    FontFile* dialogueFont = nullptr;
+};
+
+} // namespace torivela
