@@ -103,7 +103,8 @@ std::vector<GeneratedFile> Button() {
 // A portrait in a slanted band, shown over the scene at the screen centre.
 std::vector<GeneratedFile> CutIn(const CharacterLook& look) {
     SpriteSheet sheet("CutIn_" + look.code + ".bmp");
-    const uint32_t cell = sheet.AddCell(320, 200, 160, 100, [&look](cairo_t* cr) {
+    // Anchored below its middle: the portrait stands above the dialogue window.
+    const uint32_t cell = sheet.AddCell(320, 200, 160, 140, [&look](cairo_t* cr) {
         auto band = [cr] {
             cairo_move_to(cr, 40, 10);
             cairo_line_to(cr, 316, 10);
@@ -141,7 +142,7 @@ std::vector<GeneratedFile> CutIn(const CharacterLook& look) {
 // The cut-in's glow, added to the screen behind the portrait: rays of light.
 std::vector<GeneratedFile> CutGlow(const CharacterLook& look) {
     SpriteSheet sheet("CutGlow_" + look.code + ".bmp");
-    const uint32_t cell = sheet.AddCell(480, 300, 240, 150, [&look](cairo_t* cr) {
+    const uint32_t cell = sheet.AddCell(480, 300, 240, 190, [&look](cairo_t* cr) {
         const Rgb light = Shade(look.body, 1.3);
         Glow(cr, 240, 150, 150, light, 0.8);
         Random random(11);
