@@ -5,6 +5,20 @@
 
 namespace torivela::content {
 
+namespace {
+
+// Speaks every voiced line of the story.
+std::vector<GeneratedFile> BuildStoryVoices(const Story& story, const Progress& progress) {
+    std::vector<GeneratedFile> files;
+    for (const VoicedLine& v : story.voices) {
+        progress("voice " + v.file + " (" + v.speaker + ")");
+        files.push_back(BuildDialogueVoice(v.file, v.text, v.voiceStyle));
+    }
+    return files;
+}
+
+} // namespace
+
 void AddContentSounds(PackWriter& data, const Story& story, const Progress& progress) {
     std::vector<GeneratedFile> files = BuildSoundEffects(progress);
     for (auto& f : BuildCharacterVoices(progress))

@@ -43,22 +43,21 @@ std::map<std::string, int> ReadCast(const std::filesystem::path& path) {
     return cast;
 }
 
-// The words of a dialogue text without its {codes} and line breaks.
+// The words of a dialogue text without its {codes}; line breaks become spaces.
 std::string SpokenWords(const std::string& text) {
     std::string out;
-    bool inCode = false;
     for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '{') inCode = true;
-        if (!inCode) {
-            if (c == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
-                out += ' ';
-                ++i;
-            } else {
-                out += c;
-            }
+        if (text[i] == '{') {
+            const size_t end = text.find('}', i);
+            if (end == std::string::npos) break;
+            if (text.compare(i, end - i + 1, "{n}") == 0) out += ' ';
+            i = end;
+        } else if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out += ' ';
+            ++i;
+        } else {
+            out += text[i];
         }
-        if (c == '}') inCode = false;
     }
     return out;
 }
@@ -108,15 +107,6 @@ Story LoadStory(const std::filesystem::path& sourceDir) {
                                       "say \"Speaker\" \"{voice N}words\""));
     }
     return story;
-}
-
-std::vector<GeneratedFile> BuildStoryVoices(const Story& story, const Progress& progress) {
-    std::vector<GeneratedFile> files;
-    for (const VoicedLine& v : story.voices) {
-        progress("voice " + v.file + " (" + v.speaker + ")");
-        files.push_back(BuildDialogueVoice(v.file, v.text, v.voiceStyle));
-    }
-    return files;
 }
 
 } // namespace torivela::content

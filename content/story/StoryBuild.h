@@ -2,7 +2,6 @@
 // dialogue voices its voiced lines name.
 #pragma once
 
-#include "content/audio/AudioAssets.h"
 #include "tools/script/lib/ScriptCompiler.h"
 
 #include <filesystem>
@@ -27,8 +26,5 @@ struct Story {
 // Reads and compiles story/Torivela.tvs and its voice cast (story/voices.txt)
 // under `sourceDir`; throws std::runtime_error naming the file and line.
 Story LoadStory(const std::filesystem::path& sourceDir);
-
-// Speaks every voiced line.
-std::vector<GeneratedFile> BuildStoryVoices(const Story& story, const Progress& progress);
 
 } // namespace torivela::content
