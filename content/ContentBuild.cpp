@@ -17,9 +17,12 @@ namespace torivela::content {
 
 namespace {
 
-void AddAll(PackWriter& pack, std::vector<GeneratedFile> files, const std::string& packName) {
+// Pictures, animations, fonts and voices shrink well with LZSS; music is
+// coded the best way, which keeps PCM that does not shrink stored.
+void AddAll(PackWriter& pack, std::vector<GeneratedFile> files, const std::string& packName,
+            PackMethodChoice method = PackMethodChoice::Lzss) {
     for (auto& f : files) {
-        const std::string error = pack.Add(f.name, f.bytes, PackMethodChoice::Lzss);
+        const std::string error = pack.Add(f.name, f.bytes, method);
         if (!error.empty()) throw std::runtime_error(packName + ": " + f.name + ": " + error);
     }
 }
@@ -63,7 +66,7 @@ std::string BuildContent(const ContentPaths& paths, const Progress& progress) {
         WritePack(script, paths.outDir / "Script.tpf", progress);
 
         PackWriter music;
-        AddAll(music, BuildContentMusic(progress), "Bgm.tpf");
+        AddAll(music, BuildContentMusic(progress), "Bgm.tpf", PackMethodChoice::Best);
         WritePack(music, paths.outDir / "Bgm.tpf", progress);
     } catch (const std::exception& e) {
         return e.what();
