@@ -87,6 +87,41 @@ protected:
     }
 };
 
+// Two seeds traced draw by draw: an attack whose first pick falls on the
+// planner itself, aimed near the player twice; and a wander of three
+// waypoints, the last clamped to the field's left margin. After the plan the
+// generator has given exactly the draws listed.
+TEST_F(PlannerTest, FixedSeedsGiveTheTracedPlans) {
+    struct Case {
+        uint32_t seed;
+        std::vector<Order> plan;
+        int32_t nextDraw;
+    };
+    const Case cases[] = {
+        // 68: attack; r = 6151 (mod 3 = 1: aimed near the target); picks
+        // 18175 (itself), 22398 (the player); offsets 3382, 14369; 3609: again;
+        // pick 5940; offsets 27982, 8047; 4522: done.
+        {9, {{Order::ThrowAt, 77110, 67617}, {Order::ThrowAt, 85326, 61295}}, 28497},
+        // 198: no attack; 10103: wander; steps (11846, 1891), 22749: again,
+        // (7599, 29803), 19921: again, (318, 24269), 31374: done.
+        {49,
+         {{Order::RunTo, 21062, 11107}, {Order::RunTo, 12277, 24526}, {Order::RunTo, 4096, 32411}},
+         30259},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        SpawnIdle(0, 320 * Px, 240 * Px, true);
+        Character* self = SpawnIdle(1, 100 * Px, 100 * Px, false);
+        SeedRandom(c.seed);
+        EXPECT_EQ(PlanOf(self), c.plan);
+        EXPECT_EQ(DrawRandom(), c.nextDraw);
+        EXPECT_EQ(self->targetX, c.plan[0].x);
+        EXPECT_EQ(self->targetY, c.plan[0].y);
+        services.objects->ClearLayer(2);
+        services.objects->ClearLayer(1);
+    }
+}
+
 TEST_F(PlannerTest, PlansFollowTheirRulesAndOdds) {
     constexpr int Plans = 1600;
     const Counts counts = PlanMany(1, Plans);
