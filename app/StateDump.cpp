@@ -41,9 +41,9 @@ std::string StateJson(const GameApp& app) {
     return out.str();
 }
 
-bool WriteStateDump(const GameApp& app, const std::string& path) {
+bool WriteStateDump(const std::string& json, const std::string& path) {
     std::ofstream file(path, std::ios::trunc);
-    file << StateJson(app);
+    file << json;
     return static_cast<bool>(file);
 }
 
