@@ -11,6 +11,7 @@
 #include "game/StageScene.h"
 #include "game/TalkWindow.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -19,8 +20,9 @@ namespace torivela {
 namespace {
 
 constexpr int Left = 0, Right = 1, Middle = 2;
-// Bombs closer than this (pixels) are stepped away from.
-constexpr int32_t DangerRadius = 90;
+// Bombs coming down closer than this (pixels) are run away from: they hit
+// within 64 pixels and push within 128.
+constexpr double DangerRadius = 100;
 // Opponents within this distance (pixels) get bombs; farther ones are walked to.
 constexpr int32_t ThrowRange = 220;
 // Closer than this the bomb would hit the thrower too: back off first.
@@ -108,25 +110,44 @@ void AutoplayBot::OnBattle() {
     if (!me || me->state == Character::Dead) return;
     const int32_t mx = me->screenX, my = me->screenY;
 
-    // Bombs a person sees flying or lying near the character: step away.
-    int32_t awayX = 0, awayY = 0;
-    bool danger = false;
+    // Where each bomb a person sees will come down: its shadow moves on
+    // along its course while the bomb falls. Keep clear of those points.
+    std::vector<std::pair<double, double>> landings;
     for (int layer = 0; layer < LayerCount && services.objects; ++layer) {
         auto& list = services.objects->Layer(layer);
         for (GameObject* o = list.First(); o; o = list.Next()) {
             if (!dynamic_cast<Bomb*>(o)) continue;
-            const int32_t dx = mx - o->screenX, dy = my - o->screenY;
-            if (dx * dx + dy * dy < DangerRadius * DangerRadius) {
-                awayX += dx;
-                awayY += dy;
-                danger = true;
-            }
+            // Frames until it touches the ground: z + v t - 16 t^2 = 0.
+            const double v = o->aux2, z = o->z;
+            const double t = z <= 0 ? 0 : (v + std::sqrt(v * v + 64 * z)) / 32;
+            const double step = o->speed / 256.0;
+            const double angle = o->angle * 2 * 3.14159265358979 / 256;
+            landings.push_back({o->x / 256.0 + std::cos(angle) * step * t,
+                                o->y / 256.0 + std::sin(angle) * step * t});
         }
     }
-    if (danger) {
-        if (awayX == 0 && awayY == 0) awayX = 1;
-        const double length = std::sqrt(double(awayX) * awayX + double(awayY) * awayY);
-        MoveTo(mx + static_cast<int32_t>(awayX / length * 120), my + static_cast<int32_t>(awayY / length * 120));
+    const auto clearance = [&](double px, double py) {
+        double nearest = 1e9;
+        for (const auto& [lx, ly] : landings)
+            nearest = std::min(nearest, std::hypot(px - lx, py - ly));
+        return nearest;
+    };
+    const double here = clearance(me->x / 256.0, me->y / 256.0);
+    if (here < DangerRadius) {
+        // Run toward the open direction that leaves the most room.
+        double bestRoom = -1, bestX = mx, bestY = my;
+        for (int i = 0; i < 16; ++i) {
+            const double a = i * 3.14159265358979 / 8;
+            const double px = me->x / 256.0 + std::cos(a) * 70, py = me->y / 256.0 + std::sin(a) * 70;
+            if (px < 16 || px > 624 || py < 16 || py > 464) continue;
+            const double room = clearance(px, py);
+            if (room > bestRoom) {
+                bestRoom = room;
+                bestX = mx + std::cos(a) * 120;
+                bestY = my + std::sin(a) * 120;
+            }
+        }
+        MoveTo(static_cast<int32_t>(bestX), static_cast<int32_t>(bestY));
         input.mouse.buttons[Middle] = true; // run
         return;
     }
