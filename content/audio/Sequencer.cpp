@@ -128,9 +128,9 @@ std::vector<Note> ParseMelody(std::string_view text, double startBeat, double le
         if (pitch != "r") {
             int semitone = SemitoneOf(pitch[0]);
             size_t at = 1;
-            if (at < pitch.size() && pitch[at] == '#') ++semitone, ++at;
-            else if (at < pitch.size() && pitch[at] == 'b') --semitone, ++at;
-            if (semitone < -1 || at >= pitch.size() || at + 1 != pitch.size() ||
+            if (semitone >= 0 && at < pitch.size() && pitch[at] == '#') ++semitone, ++at;
+            else if (semitone >= 0 && at < pitch.size() && pitch[at] == 'b') --semitone, ++at;
+            if (SemitoneOf(pitch[0]) < 0 || at >= pitch.size() || at + 1 != pitch.size() ||
                 pitch[at] < '0' || pitch[at] > '8')
                 throw std::invalid_argument("melody token with a bad pitch: " + token);
             const int octave = pitch[at] - '0';

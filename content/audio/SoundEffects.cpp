@@ -92,7 +92,7 @@ Signal GetBomb() {
 
 Signal Cursor() {
     const double rate = EffectRate;
-    Signal out(static_cast<size_t>(0.05 * rate));
+    Signal out(static_cast<size_t>(0.06 * rate));
     NoiseSource noise(0x71C4u);
     StateVariableFilter click(rate);
     click.Set(4000.0, 0.5);
