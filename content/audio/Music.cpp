@@ -19,7 +19,7 @@ namespace {
 constexpr uint32_t MusicRate = 44100;
 
 struct Chord {
-    int root;                 // MIDI note of the root in octave 2 (36 … 47)
+    int root;                 // MIDI note of the root, D2 … C#3 (38 … 49)
     std::vector<int> tones;   // intervals above the root
 };
 
@@ -34,7 +34,7 @@ Chord ChordOf(std::string_view name) {
     if (at < name.size() && name[at] == '#') pc += 1, ++at;
     else if (at < name.size() && name[at] == 'b') pc += 11, ++at;
     const std::string_view quality = name.substr(at);
-    Chord chord{36 + pc % 12, {}};
+    Chord chord{38 + (pc + 10) % 12, {}};
     if (quality.empty()) chord.tones = {0, 4, 7};
     else if (quality == "m") chord.tones = {0, 3, 7};
     else if (quality == "7") chord.tones = {0, 4, 7, 10};
@@ -179,7 +179,7 @@ Song EventSong() {
         song.hits.push_back({start, Drum::Kick, 0.45f});
         song.hits.push_back({start + 2.5, Drum::Kick, 0.25f});
         for (int i = 0; i < 8; ++i)
-            song.hits.push_back({start + 0.5 * i, Drum::Shaker, i % 2 == 0 ? 0.12f : 0.2f});
+            song.hits.push_back({start + 0.5 * i, Drum::Shaker, i % 2 == 0 ? 0.08f : 0.14f});
         if (b >= 8) song.hits.push_back({start + 2.0, Drum::Clap, 0.12f});
     }
     song.drumGain = 1.0f;

@@ -153,13 +153,15 @@ Signal RenderNote(const Instrument& instrument, double frequency, double seconds
     const bool filtered = instrument.cutoff + instrument.cutoffBoost < rate * 0.45;
     StateVariableFilter filter(rate);
     filter.Set(instrument.cutoff + instrument.cutoffBoost, instrument.resonance);
+    double f = frequency;
     for (size_t i = 0; i < total; ++i) {
         const double t = static_cast<double>(i) / rate;
-        double f = frequency;
-        if (instrument.vibratoDepth > 0.0 && t > instrument.vibratoDelay) {
+        // Vibrato moves slowly: its pitch factor is updated every 16 samples.
+        if (i % 16 == 0 && instrument.vibratoDepth > 0.0 && t > instrument.vibratoDelay) {
             const double depth =
                 instrument.vibratoDepth * std::min(1.0, (t - instrument.vibratoDelay) / 0.3);
-            f *= std::pow(2.0, depth * std::sin(2.0 * Pi * instrument.vibratoRate * t) / 12.0);
+            f = frequency *
+                std::pow(2.0, depth * std::sin(2.0 * Pi * instrument.vibratoRate * t) / 12.0);
         }
         float s = first.Next(f);
         if (instrument.secondLevel > 0.0f) s += instrument.secondLevel * second.Next(f * secondRatio);

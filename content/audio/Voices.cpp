@@ -24,16 +24,16 @@ struct CharacterVoice {
 
 const std::array<CharacterVoice, 10>& CharacterVoiceTable() {
     static const std::array<CharacterVoice, 10> table = {{
-        {"nab", {"en+m1", 30, 190}, 0.92, "Oof!", "Nooo-oh!"},
-        {"sra", {"en+f2", 65, 200}, 1.08, "Eek!", "Aaah, no-o!"},
-        {"ama", {"en+f4", 45, 170}, 1.0, "Ow ow!", "Oh my... ahh."},
-        {"kre", {"en+croak", 25, 180}, 0.95, "Gah!", "Grraagh!"},
+        {"nab", {"en+m1", 30, 190}, 0.92, "Oof!", "Oh no!"},
+        {"sra", {"en+f2", 65, 200}, 1.08, "Eep!", "Aaah, no!"},
+        {"ama", {"en+f4", 45, 170}, 1.0, "Ouch!", "Oh my... ahh."},
+        {"kre", {"en+croak", 25, 180}, 0.95, "Gah!", "Graah!"},
         {"rum", {"en+m7", 10, 150}, 0.8, "Ugh!", "Whoaa-oa!"},
-        {"anj", {"en+f5", 75, 210}, 1.15, "Kyah!", "Waaah!"},
-        {"mei", {"en+f1", 85, 230}, 1.3, "Hyah!", "Mew-aah!"},
-        {"oru", {"en+m3", 40, 160}, 0.9, "Hmph!", "Im-possible!"},
-        {"rio", {"en+m4", 70, 220}, 1.12, "Yow!", "Ah-ha-aah!"},
-        {"ris", {"en+f3", 55, 180}, 1.04, "Tch!", "No way..."},
+        {"anj", {"en+f5", 75, 210}, 1.15, "Kya!", "Waah!"},
+        {"mei", {"en+f1", 85, 230}, 1.3, "Eek!", "Mew-aah!"},
+        {"oru", {"en+m3", 40, 160}, 0.9, "Humph!", "Im-possible!"},
+        {"rio", {"en+m4", 70, 220}, 1.12, "Yow!", "Aaargh!"},
+        {"ris", {"en+f3", 55, 180}, 1.04, "Tsk!", "No way..."},
     }};
     return table;
 }
