@@ -19,8 +19,8 @@ namespace {
 constexpr uint32_t MusicRate = 44100;
 
 struct Chord {
-    int root;                 // MIDI note of the root, D2 … C#3 (38 … 49)
-    std::vector<int> tones;   // intervals above the root
+    int root;               // MIDI note of the root, D2 … C#3 (38 … 49)
+    std::vector<int> tones; // intervals above the root
 };
 
 // "F", "Dm", "C7", "Gm7", "Bbmaj7", "Edim": root letter, optional accidental,
@@ -31,18 +31,28 @@ Chord ChordOf(std::string_view name) {
         throw std::invalid_argument("bad chord name: " + std::string(name));
     int pc = letters[name[0] - 'A'];
     size_t at = 1;
-    if (at < name.size() && name[at] == '#') pc += 1, ++at;
-    else if (at < name.size() && name[at] == 'b') pc += 11, ++at;
+    if (at < name.size() && name[at] == '#')
+        pc += 1, ++at;
+    else if (at < name.size() && name[at] == 'b')
+        pc += 11, ++at;
     const std::string_view quality = name.substr(at);
     Chord chord{38 + (pc + 10) % 12, {}};
-    if (quality.empty()) chord.tones = {0, 4, 7};
-    else if (quality == "m") chord.tones = {0, 3, 7};
-    else if (quality == "7") chord.tones = {0, 4, 7, 10};
-    else if (quality == "m7") chord.tones = {0, 3, 7, 10};
-    else if (quality == "maj7") chord.tones = {0, 4, 7, 11};
-    else if (quality == "sus4") chord.tones = {0, 5, 7};
-    else if (quality == "dim") chord.tones = {0, 3, 6};
-    else throw std::invalid_argument("bad chord quality: " + std::string(name));
+    if (quality.empty())
+        chord.tones = {0, 4, 7};
+    else if (quality == "m")
+        chord.tones = {0, 3, 7};
+    else if (quality == "7")
+        chord.tones = {0, 4, 7, 10};
+    else if (quality == "m7")
+        chord.tones = {0, 3, 7, 10};
+    else if (quality == "maj7")
+        chord.tones = {0, 4, 7, 11};
+    else if (quality == "sus4")
+        chord.tones = {0, 5, 7};
+    else if (quality == "dim")
+        chord.tones = {0, 3, 6};
+    else
+        throw std::invalid_argument("bad chord quality: " + std::string(name));
     return chord;
 }
 
@@ -61,11 +71,10 @@ std::vector<int> Voicing(const Chord& chord, int low) {
 }
 
 void AddMelody(Part& part, const std::vector<std::string_view>& bars, int firstBar,
-               double beatsPerBar, double legato, float velocity = 1.0f,
-               double transpose = 0.0) {
+               double beatsPerBar, double legato, float velocity = 1.0f, double transpose = 0.0) {
     for (size_t i = 0; i < bars.size(); ++i) {
-        auto notes = ParseMelody(bars[i], (firstBar + static_cast<int>(i)) * beatsPerBar, legato,
-                                 velocity);
+        auto notes =
+            ParseMelody(bars[i], (firstBar + static_cast<int>(i)) * beatsPerBar, legato, velocity);
         for (Note& n : notes) {
             n.pitch += transpose;
             part.notes.push_back(n);
@@ -87,9 +96,9 @@ Song EventSong() {
     song.rate = MusicRate;
     song.secondsPerBeat = 60.0 / 76.0;
     const std::vector<std::string_view> chords = {
-        "F",  "C",  "Dm", "Bb", "F",  "C",  "Bb", "C",     // A
-        "Dm", "Am", "Bb", "F",  "Gm", "Am", "Bb", "C",     // B
-        "F",  "Bb", "Gm7", "C7",                          // coda, back to F
+        "F",  "C",  "Dm",  "Bb", "F",  "C",  "Bb", "C", // A
+        "Dm", "Am", "Bb",  "F",  "Gm", "Am", "Bb", "C", // B
+        "F",  "Bb", "Gm7", "C7",                        // coda, back to F
     };
     const double bar = 4.0;
     song.beats = bar * static_cast<double>(chords.size());
@@ -159,13 +168,25 @@ Song EventSong() {
 
     AddMelody(flute,
               {
-                  "A4:1.5 G4:0.5 F4:1 C5:1", "E4:1.5 F4:0.5 G4:2", "F4:1.5 E4:0.5 D4:1 A4:1",
-                  "G4:1 F4:1 D4:2", "A4:1.5 Bb4:0.5 C5:1 F5:1", "E5:1.5 D5:0.5 C5:2",
-                  "D5:1 C5:0.5 Bb4:0.5 A4:1 G4:1", "G4:3 r:1",
-                  "D5:1.5 C5:0.5 A4:2", "C5:1.5 A4:0.5 E4:2", "F4:1 G4:1 A4:1 Bb4:1",
-                  "C5:3 A4:1", "Bb4:1.5 A4:0.5 G4:1 D5:1", "C5:1.5 Bb4:0.5 A4:2",
-                  "G4:1 A4:1 Bb4:1 D5:1", "C5:3 r:1",
-                  "F5:1.5 E5:0.5 C5:2", "D5:1.5 C5:0.5 Bb4:2", "A4:1 Bb4:1 G4:1 F4:1",
+                  "A4:1.5 G4:0.5 F4:1 C5:1",
+                  "E4:1.5 F4:0.5 G4:2",
+                  "F4:1.5 E4:0.5 D4:1 A4:1",
+                  "G4:1 F4:1 D4:2",
+                  "A4:1.5 Bb4:0.5 C5:1 F5:1",
+                  "E5:1.5 D5:0.5 C5:2",
+                  "D5:1 C5:0.5 Bb4:0.5 A4:1 G4:1",
+                  "G4:3 r:1",
+                  "D5:1.5 C5:0.5 A4:2",
+                  "C5:1.5 A4:0.5 E4:2",
+                  "F4:1 G4:1 A4:1 Bb4:1",
+                  "C5:3 A4:1",
+                  "Bb4:1.5 A4:0.5 G4:1 D5:1",
+                  "C5:1.5 Bb4:0.5 A4:2",
+                  "G4:1 A4:1 Bb4:1 D5:1",
+                  "C5:3 r:1",
+                  "F5:1.5 E5:0.5 C5:2",
+                  "D5:1.5 C5:0.5 Bb4:2",
+                  "A4:1 Bb4:1 G4:1 F4:1",
                   "E4:1.5 F4:0.5 G4:2",
               },
               0, bar, 0.92);
@@ -193,17 +214,18 @@ Song BattleSong(size_t framesMultiple) {
     song.rate = MusicRate;
     const double bar = 4.0;
     const std::vector<std::string_view> chords = {
-        "Dm", "Dm", "Bb", "C",  "Dm", "Dm", "Bb", "A",   // A
-        "Gm", "Dm", "Bb", "C",  "Gm", "Dm", "Bb", "A",   // B
-        "Dm", "Dm", "Bb", "C",  "Dm", "F",  "Bb", "A",   // A again, higher
-        "Bb", "C",  "Am", "Dm", "Bb", "C",  "Dm", "A",   // bridge
-        "Dm", "Dm", "Bb", "C",  "Dm", "Dm", "Bb", "A7",  // A, then back to the top
+        "Dm", "Dm", "Bb", "C",  "Dm", "Dm", "Bb", "A",  // A
+        "Gm", "Dm", "Bb", "C",  "Gm", "Dm", "Bb", "A",  // B
+        "Dm", "Dm", "Bb", "C",  "Dm", "F",  "Bb", "A",  // A again, higher
+        "Bb", "C",  "Am", "Dm", "Bb", "C",  "Dm", "A",  // bridge
+        "Dm", "Dm", "Bb", "C",  "Dm", "Dm", "Bb", "A7", // A, then back to the top
     };
     song.beats = bar * static_cast<double>(chords.size());
     // 150 beats a minute, nudged so the loop is a whole number of the ADPCM
     // reader's chunks and its end meets the start exactly.
     const double wanted = song.beats * 60.0 / 150.0 * MusicRate;
-    const size_t chunks = static_cast<size_t>(std::llround(wanted / static_cast<double>(framesMultiple)));
+    const size_t chunks =
+        static_cast<size_t>(std::llround(wanted / static_cast<double>(framesMultiple)));
     song.frames = chunks * framesMultiple;
     song.secondsPerBeat = static_cast<double>(song.frames) / MusicRate / song.beats;
     song.echoBeats = 0.75;
@@ -266,8 +288,8 @@ Song BattleSong(size_t framesMultiple) {
         // Driving eighths with an octave jump on the off-beats of beats 2 and 4.
         for (int i = 0; i < 8; ++i) {
             const int pitch = chord.root + ((i == 3 || i == 7) ? 12 : 0);
-            bass.notes.push_back({start + 0.5 * i, 0.4, static_cast<double>(pitch),
-                                  i % 2 == 0 ? 1.0f : 0.8f});
+            bass.notes.push_back(
+                {start + 0.5 * i, 0.4, static_cast<double>(pitch), i % 2 == 0 ? 1.0f : 0.8f});
         }
         // Stabs in a 3-3-2 rhythm.
         for (double at : {0.0, 1.5, 3.0})
@@ -279,28 +301,31 @@ Song BattleSong(size_t framesMultiple) {
             const std::vector<int> v = Voicing(chord, 69);
             for (int i = 0; i < 16; ++i) {
                 const int pitch = v[static_cast<size_t>(i) % v.size()] + (i / 8) * 12;
-                arp.notes.push_back({start + 0.25 * i, 0.2, static_cast<double>(pitch),
-                                     i % 4 == 0 ? 1.0f : 0.65f});
+                arp.notes.push_back(
+                    {start + 0.25 * i, 0.2, static_cast<double>(pitch), i % 4 == 0 ? 1.0f : 0.65f});
             }
         }
     }
 
     const std::vector<std::string_view> themeA = {
-        "D5:0.5 r:0.5 A4:0.5 D5:0.5 F5:1 E5:0.5 D5:0.5", "E5:0.5 F5:0.5 E5:0.5 D5:0.5 A4:2",
+        "D5:0.5 r:0.5 A4:0.5 D5:0.5 F5:1 E5:0.5 D5:0.5",   "E5:0.5 F5:0.5 E5:0.5 D5:0.5 A4:2",
         "Bb4:0.5 r:0.5 D5:0.5 F5:0.5 Bb5:1 A5:0.5 G5:0.5", "A5:0.5 G5:0.5 F5:0.5 E5:0.5 C5:2",
-        "D5:0.5 r:0.5 A4:0.5 D5:0.5 F5:1 G5:0.5 A5:0.5", "C6:1 A5:0.5 F5:0.5 D5:2",
-        "Bb5:0.75 A5:0.75 G5:0.5 F5:0.5 G5:0.5 A5:1", "C#5:1 E5:1 A5:1.5 r:0.5",
+        "D5:0.5 r:0.5 A4:0.5 D5:0.5 F5:1 G5:0.5 A5:0.5",   "C6:1 A5:0.5 F5:0.5 D5:2",
+        "Bb5:0.75 A5:0.75 G5:0.5 F5:0.5 G5:0.5 A5:1",      "C#5:1 E5:1 A5:1.5 r:0.5",
     };
     const std::vector<std::string_view> themeB = {
-        "G5:1.5 F5:0.5 D5:1 Bb4:1",       "A4:1.5 F4:0.5 D4:2",
-        "F5:1.5 D5:0.5 Bb4:1 D5:1",       "E5:1.5 G5:0.5 C6:2",
-        "Bb5:1 A5:0.5 G5:0.5 D5:1 G5:1",  "F5:1 E5:0.5 D5:0.5 A4:2",
-        "D5:0.5 F5:0.5 Bb5:1 A5:0.5 G5:0.5 F5:1", "E5:1 C#5:1 A4:2",
+        "G5:1.5 F5:0.5 D5:1 Bb4:1",
+        "A4:1.5 F4:0.5 D4:2",
+        "F5:1.5 D5:0.5 Bb4:1 D5:1",
+        "E5:1.5 G5:0.5 C6:2",
+        "Bb5:1 A5:0.5 G5:0.5 D5:1 G5:1",
+        "F5:1 E5:0.5 D5:0.5 A4:2",
+        "D5:0.5 F5:0.5 Bb5:1 A5:0.5 G5:0.5 F5:1",
+        "E5:1 C#5:1 A4:2",
     };
     const std::vector<std::string_view> bridge = {
-        "D6:2 C6:1 Bb5:1", "C6:2 G5:2",       "A5:2 E5:1 C5:1",  "D5:3 r:1",
-        "Bb5:1 A5:1 Bb5:1 D6:1", "E6:1 D6:1 C6:1 G5:1", "A5:1 F5:1 D5:1 A5:1",
-        "C#6:2 E6:1 A5:1",
+        "D6:2 C6:1 Bb5:1",       "C6:2 G5:2",           "A5:2 E5:1 C5:1",      "D5:3 r:1",
+        "Bb5:1 A5:1 Bb5:1 D6:1", "E6:1 D6:1 C6:1 G5:1", "A5:1 F5:1 D5:1 A5:1", "C#6:2 E6:1 A5:1",
     };
     AddMelody(lead, themeA, 0, bar, 0.9);
     AddMelody(lead, themeB, 8, bar, 0.95);
@@ -320,8 +345,10 @@ Song BattleSong(size_t framesMultiple) {
         song.hits.push_back({start + 1.0, Drum::Snare, 0.7f});
         if (!last) song.hits.push_back({start + 3.0, Drum::Snare, 0.7f});
         for (int i = 0; i < 8; ++i) {
-            if (i == 7) song.hits.push_back({start + 3.5, Drum::OpenHat, 0.25f});
-            else song.hits.push_back({start + 0.5 * i, Drum::ClosedHat, i % 2 ? 0.35f : 0.22f});
+            if (i == 7)
+                song.hits.push_back({start + 3.5, Drum::OpenHat, 0.25f});
+            else
+                song.hits.push_back({start + 0.5 * i, Drum::ClosedHat, i % 2 ? 0.35f : 0.22f});
         }
         if (last) {
             // A tom and snare fill over beats 3 and 4 into the top of the loop.

@@ -81,7 +81,7 @@ public:
 private:
     void Step(float input);
     double rate;
-    float k = 2.0f;  // damping
+    float k = 2.0f; // damping
     float a1 = 1.0f;
     float a2 = 0.0f;
     float a3 = 0.0f;

@@ -41,10 +41,10 @@ const std::array<CharacterVoice, 10>& CharacterVoiceTable() {
 // Five speakers for dialogue lines.
 const std::array<SpeechVoice, 5>& DialogueSpeakers() {
     static const std::array<SpeechVoice, 5> speakers = {{
-        {"en+m3", 45, 165}, // a young man, even and clear
-        {"en+f3", 62, 170}, // a young woman
-        {"en+m7", 20, 140}, // a deep, slow elder
-        {"en+f5", 82, 190}, // a bright child
+        {"en+m3", 45, 165},    // a young man, even and clear
+        {"en+f3", 62, 170},    // a young woman
+        {"en+m7", 20, 140},    // a deep, slow elder
+        {"en+f5", 82, 190},    // a bright child
         {"en+croak", 35, 155}, // a gravelly rogue
     }};
     return speakers;
@@ -68,8 +68,8 @@ std::vector<GeneratedFile> BuildCharacterVoices(const Progress& progress) {
         files.push_back({"Damage_" + suffix + ".wav",
                          FinishSpeech(Speak(c.damageText, c.voice), c.shift, 0.8f)});
         if (progress) progress(files.back().name);
-        files.push_back({"Dead_" + suffix + ".wav",
-                         FinishSpeech(Speak(c.deathText, c.voice), c.shift, 0.85f)});
+        files.push_back(
+            {"Dead_" + suffix + ".wav", FinishSpeech(Speak(c.deathText, c.voice), c.shift, 0.85f)});
         if (progress) progress(files.back().name);
     }
     return files;

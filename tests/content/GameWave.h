@@ -14,8 +14,8 @@ namespace torivela::test {
 
 struct GameWave {
     bool opened = false;
-    WaveFormat format;       // the PCM format handed out
-    uint32_t dataSize = 0;   // GetDataSize
+    WaveFormat format;            // the PCM format handed out
+    uint32_t dataSize = 0;        // GetDataSize
     std::vector<int16_t> samples; // interleaved, from ReadAll
 };
 

@@ -15,9 +15,8 @@ namespace {
 class MusicTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        files = new std::vector<GeneratedFile>(BuildMusic([](std::string_view step) {
-            steps.emplace_back(step);
-        }));
+        files = new std::vector<GeneratedFile>(
+            BuildMusic([](std::string_view step) { steps.emplace_back(step); }));
     }
     static void TearDownTestSuite() {
         delete files;
@@ -72,7 +71,9 @@ TEST_F(MusicTest, LoopSeamIsContinuousAndLevel) {
         const size_t frames = s.size() / 2;
         ASSERT_GT(frames, 44100u);
         for (size_t channel = 0; channel < 2; ++channel) {
-            auto at = [&](size_t frame) { return static_cast<int>(s[2 * (frame % frames) + channel]); };
+            auto at = [&](size_t frame) {
+                return static_cast<int>(s[2 * (frame % frames) + channel]);
+            };
             // The largest step between neighbouring samples around the seam,
             // the seam itself excluded: a click would stand far above it.
             int localStep = 0;

@@ -24,8 +24,8 @@ TEST(ParseMelody, PitchesLengthsAndRests) {
 }
 
 TEST(ParseMelody, RejectsMalformedTokens) {
-    for (const char* text : {"C4", "C4:", ":1", "H4:1", "C:1", "C44:1", "C4:x", "C4:-1", "C4:0",
-                             "C#:1", "Cb9:1"}) {
+    for (const char* text :
+         {"C4", "C4:", ":1", "H4:1", "C:1", "C44:1", "C4:x", "C4:-1", "C4:0", "C#:1", "Cb9:1"}) {
         EXPECT_THROW(ParseMelody(text, 0.0), std::invalid_argument) << text;
     }
 }

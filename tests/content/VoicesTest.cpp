@@ -20,7 +20,8 @@ double Seconds(const test::GameWave& wave) {
 TEST(CharacterVoices, TwoDistinctCriesForEachOpponentKind) {
     const auto files = BuildCharacterVoices({});
     std::vector<std::string> names;
-    for (const char* kind : {"nab", "sra", "ama", "kre", "rum", "anj", "mei", "oru", "rio", "ris"}) {
+    for (const char* kind :
+         {"nab", "sra", "ama", "kre", "rum", "anj", "mei", "oru", "rio", "ris"}) {
         names.push_back(std::string("Damage_") + kind + ".wav");
         names.push_back(std::string("Dead_") + kind + ".wav");
     }
@@ -77,8 +78,8 @@ TEST(SpokenWave, MalformedOutputIsAnErrorNotACrash) {
         // A data chunk before any format.
         {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'd', 'a', 't', 'a', 2, 0, 0, 0, 1, 2},
         // A format chunk that claims more bytes than there are.
-        {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 0xFF, 0xFF, 0xFF,
-         0xFF, 1, 0},
+        {'R', 'I', 'F', 'F', 0,   0,    0,    0,    'W',  'A', 'V',
+         'E', 'f', 'm', 't', ' ', 0xFF, 0xFF, 0xFF, 0xFF, 1,   0},
     };
     for (const auto& bytes : bad)
         EXPECT_THROW(ParseSpokenWave(bytes), std::runtime_error);

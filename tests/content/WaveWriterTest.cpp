@@ -1,10 +1,10 @@
 // The WAVE writers: PCM headers the game reads back sample for sample, and the
 // MS ADPCM encoder checked against sox's decoder and the game's reader.
+#include "content/audio/WaveWriter.h"
 #include "GameWave.h"
 #include "TestSupport.h"
 #include "content/audio/MsAdpcmEncoder.h"
 #include "content/audio/Synth.h"
-#include "content/audio/WaveWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,8 @@ std::vector<int16_t> TestSignal(uint32_t rate, int channels) {
         const float level = t > 1.8 ? 0.01f : 1.0f;
         out.push_back(static_cast<int16_t>(std::lround(32767 * std::clamp(level * a, -1.f, 1.f))));
         if (channels == 2)
-            out.push_back(static_cast<int16_t>(std::lround(32767 * std::clamp(level * (a * 0.3f + b), -1.f, 1.f))));
+            out.push_back(static_cast<int16_t>(
+                std::lround(32767 * std::clamp(level * (a * 0.3f + b), -1.f, 1.f))));
     }
     return out;
 }
@@ -108,9 +109,9 @@ TEST_P(AdpcmEncoderTest, SoxAndTheGameDecodeItCloseToTheSource) {
     const auto encoded = dir / "encoded.wav";
     const auto decoded = dir / "decoded.raw";
     test::WriteFile(encoded, bytes);
-    const auto result = test::RunCommand("sox '" + encoded.string() +
-                                         "' -t raw -e signed-integer -b 16 -L '" +
-                                         decoded.string() + "' 2>&1");
+    const auto result =
+        test::RunCommand("sox '" + encoded.string() + "' -t raw -e signed-integer -b 16 -L '" +
+                         decoded.string() + "' 2>&1");
     ASSERT_EQ(result.status, 0) << "sox is needed (scripts/bootstrap installs it): "
                                 << result.output;
     const std::vector<uint8_t> raw = test::ReadFile(decoded);
