@@ -160,10 +160,13 @@ Song EventSong() {
         for (int i = 0; i < 8; ++i)
             keys.notes.push_back({start + 0.5 * i, 0.45, static_cast<double>(arp[figure[i]]),
                                   i % 2 == 0 ? 1.0f : 0.7f});
-        // Root on the downbeat, fifth on beat 3 (the seventh's root walks up in the coda).
+        // Root on the downbeat, fifth on beat 3, then a pickup: the octave, or
+        // in the last bar the leading note a half step below bar 1's root.
+        const bool last = b + 1 == chords.size();
         bass.notes.push_back({start, 1.8, static_cast<double>(chord.root), 1.0f});
         bass.notes.push_back({start + 2.0, 1.4, static_cast<double>(chord.root + 7), 0.8f});
-        bass.notes.push_back({start + 3.5, 0.4, static_cast<double>(chord.root + 12), 0.6f});
+        bass.notes.push_back(
+            {start + 3.5, 0.4, static_cast<double>(chord.root + (last ? -8 : 12)), 0.6f});
     }
 
     AddMelody(flute,
@@ -285,9 +288,13 @@ Song BattleSong(size_t framesMultiple) {
     for (size_t b = 0; b < chords.size(); ++b) {
         const Chord chord = ChordOf(chords[b]);
         const double start = bar * static_cast<double>(b);
-        // Driving eighths with an octave jump on the off-beats of beats 2 and 4.
+        // Driving eighths with an octave jump on the off-beats of beats 2 and
+        // 4; the dominant bar that closes each phrase walks down through its
+        // fifth to the leading note, a half step under the tonic that follows.
+        const bool closing = b % 8 == 7;
+        const int walk[8] = {0, 0, 12, 0, -5, -5, -8, -8};
         for (int i = 0; i < 8; ++i) {
-            const int pitch = chord.root + ((i == 3 || i == 7) ? 12 : 0);
+            const int pitch = chord.root + (closing ? walk[i] : (i == 3 || i == 7) ? 12 : 0);
             bass.notes.push_back(
                 {start + 0.5 * i, 0.4, static_cast<double>(pitch), i % 2 == 0 ? 1.0f : 0.8f});
         }
@@ -330,10 +337,18 @@ Song BattleSong(size_t framesMultiple) {
     AddMelody(lead, themeA, 0, bar, 0.9);
     AddMelody(lead, themeB, 8, bar, 0.95);
     AddMelody(lead, themeA, 16, bar, 0.9, 0.9f, 12.0);
+    // The climax: the high theme doubled an octave below by a softer voice.
+    Part doubling = lead;
+    doubling.notes.clear();
+    doubling.instrument.wave = Waveform::Triangle;
+    doubling.instrument.secondLevel = 0.0f;
+    doubling.gain = 0.22f;
+    doubling.pan = -0.25f;
+    AddMelody(doubling, themeA, 16, bar, 0.9);
     AddMelody(lead, bridge, 24, bar, 0.95);
     AddMelody(lead, themeA, 32, bar, 0.9);
 
-    song.parts = {bass, stabs, lead, arp};
+    song.parts = {bass, stabs, lead, doubling, arp};
 
     for (size_t b = 0; b < chords.size(); ++b) {
         const double start = bar * static_cast<double>(b);
@@ -343,6 +358,11 @@ Song BattleSong(size_t framesMultiple) {
             song.hits.push_back({start + at, Drum::Kick, 0.9f});
         if (b % 2 == 1) song.hits.push_back({start + 3.5, Drum::Kick, 0.6f});
         song.hits.push_back({start + 1.0, Drum::Snare, 0.7f});
+        // Ghost notes before the backbeat every other bar.
+        if (b % 2 == 0 && !last) {
+            song.hits.push_back({start + 2.75, Drum::Snare, 0.18f});
+            song.hits.push_back({start + 3.75, Drum::Snare, 0.22f});
+        }
         if (!last) song.hits.push_back({start + 3.0, Drum::Snare, 0.7f});
         for (int i = 0; i < 8; ++i) {
             if (i == 7)
