@@ -106,8 +106,8 @@ TEST_F(BombTest, BurstShakesShowersSparksSoundsOnceAndReachesEveryoneNear) {
     auto* field = static_cast<BattleField*>(services.objects->Add(new BattleField, &fieldParams));
     field->y = 512; // mid-shake: restarted, not added to
     Character* thrower = SpawnIdle(0, 200 * Px, 200 * Px, true);
-    Character* near = SpawnIdle(1, 300 * Px, 200 * Px, false);  // 100 pixels: pushed back
-    Character* far = SpawnIdle(2, 200 * Px, 328 * Px, false);   // 128 pixels: untouched
+    Character* near = SpawnIdle(1, 300 * Px, 200 * Px, false); // 100 pixels: pushed back
+    Character* far = SpawnIdle(2, 200 * Px, 328 * Px, false);  // 128 pixels: untouched
     sounds.clear();
     Bomb* bomb = Throw(0, 0, 0, 1, thrower);
     bomb->Update();
