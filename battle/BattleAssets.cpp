@@ -38,8 +38,8 @@ void DrawObjectTick(const GameObject& object, int32_t tick, int32_t mode, int32_
                          alpha);
 }
 
-void DrawObjectFrameScaled(const GameObject& object, int32_t scaleX, int32_t scaleY,
-                           int32_t tick, int32_t mode, int32_t alpha) {
+void DrawObjectFrameScaled(const GameObject& object, int32_t scaleX, int32_t scaleY, int32_t tick,
+                           int32_t mode, int32_t alpha) {
     const auto* animation = static_cast<const Animation*>(object.resource);
     Display* display = BackBuffer();
     if (!animation || !display) return;

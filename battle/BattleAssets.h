@@ -21,7 +21,7 @@ int32_t SequenceTicks(const Animation* animation, int32_t sequence);
 // sequence and tick; optionally scaled and with another tick.
 void DrawObjectFrame(const GameObject& object, int32_t mode, int32_t alpha);
 void DrawObjectTick(const GameObject& object, int32_t tick, int32_t mode, int32_t alpha);
-void DrawObjectFrameScaled(const GameObject& object, int32_t scaleX, int32_t scaleY,
-                           int32_t tick, int32_t mode, int32_t alpha);
+void DrawObjectFrameScaled(const GameObject& object, int32_t scaleX, int32_t scaleY, int32_t tick,
+                           int32_t mode, int32_t alpha);
 
 } // namespace torivela

@@ -27,7 +27,8 @@ void BattleField::Init(const SpawnParams* params) {
     const int32_t index = ((stage % 5) + 5) % 5;
     PackArchive* pack = DataPackArchive();
     if (pack && services.animCache)
-        picture = services.animCache->Images().LoadFromPack(*pack, PictureNames[index], false, true);
+        picture =
+            services.animCache->Images().LoadFromPack(*pack, PictureNames[index], false, true);
 }
 
 void BattleField::Finalize() {

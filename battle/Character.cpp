@@ -49,7 +49,7 @@ constexpr int32_t HitSequence = 12;
 constexpr int32_t DeadSequence = 16;
 
 constexpr int32_t SpeedStep = 128;
-constexpr int32_t HardChange = 512;  // a speed gap beyond this raises dust
+constexpr int32_t HardChange = 512; // a speed gap beyond this raises dust
 constexpr int32_t Gravity = 64;
 constexpr int32_t SoftLanding = -512; // a landing at this vertical speed or slower
 constexpr int32_t HardLandingPuffs = 4;

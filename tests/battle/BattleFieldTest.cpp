@@ -37,8 +37,8 @@ TEST_F(BattleFieldTest, ShakeBouncesWithShrinkingTurnsAndEndsAfter24Updates) {
         highest = std::max(highest, offsets[i]);
         if (i > 14) lowestAfterFirst = std::min(lowestAfterFirst, offsets[i]);
     }
-    EXPECT_EQ(highest, 1536);             // +6 pixels
-    EXPECT_EQ(lowestAfterFirst, -768);    // -3 pixels
+    EXPECT_EQ(highest, 1536);          // +6 pixels
+    EXPECT_EQ(lowestAfterFirst, -768); // -3 pixels
     EXPECT_EQ(field->y, 0);
     EXPECT_EQ(field->aux1, 0);
     EXPECT_EQ(field->state, 0);

@@ -29,9 +29,7 @@ void BattleFixture::WriteCharacterAnimation(const std::string& name, int32_t thr
     AniFile file;
     file.imageName = "Sheet.bmp";
     file.cells.push_back({0, 0, 8, 8, 4, 8, 0});
-    const auto sequence = [](uint32_t ticks) {
-        return std::vector<AniFrame>{AniFrame{0, ticks}};
-    };
+    const auto sequence = [](uint32_t ticks) { return std::vector<AniFrame>{AniFrame{0, ticks}}; };
     for (int d = 0; d < 4; ++d)
         file.sequences.push_back(sequence(1));
     for (int d = 0; d < 4; ++d)

@@ -2,10 +2,12 @@
 // burst with its explosion, sparks, shake, sound and damage.
 #include "battle/BattleFixture.h"
 
+#include "anim/AnimCache.h"
 #include "app/Random.h"
 #include "battle/BattleField.h"
 #include "battle/Bomb.h"
 #include "battle/Explosion.h"
+#include "battle/Hud.h"
 #include "battle/ShadowMark.h"
 
 #include <map>
@@ -106,8 +108,8 @@ TEST_F(BombTest, BurstShakesShowersSparksSoundsOnceAndReachesEveryoneNear) {
     auto* field = static_cast<BattleField*>(services.objects->Add(new BattleField, &fieldParams));
     field->y = 512; // mid-shake: restarted, not added to
     Character* thrower = SpawnIdle(0, 200 * Px, 200 * Px, true);
-    Character* near = SpawnIdle(1, 300 * Px, 200 * Px, false);  // 100 pixels: pushed back
-    Character* far = SpawnIdle(2, 200 * Px, 328 * Px, false);   // 128 pixels: untouched
+    Character* near = SpawnIdle(1, 300 * Px, 200 * Px, false); // 100 pixels: pushed back
+    Character* far = SpawnIdle(2, 200 * Px, 328 * Px, false);  // 128 pixels: untouched
     sounds.clear();
     Bomb* bomb = Throw(0, 0, 0, 1, thrower);
     bomb->Update();
@@ -138,6 +140,37 @@ TEST_F(BombTest, WholeFramesRunWithoutAnyAnimations) {
     EXPECT_TRUE(ObjectsOf<Explosion>(2).empty()); // ended by themselves
     EXPECT_TRUE(ObjectsOf<Spark>(2).empty());
     EXPECT_TRUE(ObjectsOf<Bomb>(2).empty());
+}
+
+TEST_F(BombTest, BattleOfWholeFramesDrawsEverythingAndClearsAway) {
+    WriteCharacterAnimation("Baku_ply.ani", 12);
+    WriteCharacterAnimation("Baku_nab.ani", 10);
+    for (const char* name : {"Shadow.ani", "Smoke.ani", "Ripple.ani", "Bomb.ani", "Explosion.ani",
+                             "Spark.ani", "Number.ani", "Arrow.ani"})
+        WriteEffectAnimation(name, 6);
+    SpawnParams fieldParams;
+    services.objects->Add(new BattleField, &fieldParams);
+    Character* player = SpawnIdle(0, 320 * Px, 240 * Px, true);
+    for (int i = 0; i < 6; ++i)
+        SpawnIdle(1, (100 + 80 * i) * Px, (i % 2 ? 100 : 380) * Px, false);
+    services.objects->Add(new Hud, nullptr);
+    int explosions = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        if (player->state == Character::Idle)
+            player->Throw((DrawRandom() % 640) * Px, (DrawRandom() % 480) * Px);
+        sounds.clear();
+        test::ScreenFixture::Frame();
+        explosions += static_cast<int>(sounds.size());
+    }
+    EXPECT_GT(explosions, 10);
+    EXPECT_GT(battle.score, 0);
+    // The stage's end sequence.
+    for (int layer : {0, 3, 2, 1, 6, 4})
+        services.objects->ClearLayer(layer);
+    EXPECT_EQ(battle.characters.Count(), 0);
+    EXPECT_EQ(battle.player, nullptr);
+    EXPECT_EQ(battle.battleField, nullptr);
+    EXPECT_EQ(services.animCache->Size(), 0u);
 }
 
 } // namespace

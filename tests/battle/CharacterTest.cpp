@@ -78,10 +78,10 @@ TEST_F(CharacterTest, SlidesAlongTheFieldEdgesAndNeverLeavesTheField) {
         int32_t x, y, angle;
     };
     // Running into each edge and corner, straight and at a slant.
-    const Case cases[] = {{639 * Px, 240 * Px, 0},   {1 * Px, 240 * Px, 128},
-                          {320 * Px, 1 * Px, 192},   {320 * Px, 479 * Px, 64},
-                          {638 * Px, 240 * Px, 16},  {2 * Px, 478 * Px, 80},
-                          {639 * Px, 479 * Px, 32},  {1 * Px, 1 * Px, 160}};
+    const Case cases[] = {{639 * Px, 240 * Px, 0},  {1 * Px, 240 * Px, 128},
+                          {320 * Px, 1 * Px, 192},  {320 * Px, 479 * Px, 64},
+                          {638 * Px, 240 * Px, 16}, {2 * Px, 478 * Px, 80},
+                          {639 * Px, 479 * Px, 32}, {1 * Px, 1 * Px, 160}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle);
         Character* ch = SpawnIdle(0, c.x, c.y, true);
@@ -213,8 +213,8 @@ TEST_F(CharacterTest, DamageByDistance) {
         int32_t speed;
     };
     const Case cases[] = {
-        {0, 16, 1536, Character::Hit, -1536},      {40, 26, 896, Character::Hit, -1536},
-        {63, 31, 528, Character::Hit, -1536},      {64, 0, 0, Character::KnockedBack, -2048},
+        {0, 16, 1536, Character::Hit, -1536},       {40, 26, 896, Character::Hit, -1536},
+        {63, 31, 528, Character::Hit, -1536},       {64, 0, 0, Character::KnockedBack, -2048},
         {127, 0, 0, Character::KnockedBack, -2048}, {128, 0, 0, Character::Idle, 0},
     };
     for (const Case& c : cases) {
@@ -291,7 +291,7 @@ TEST_F(CharacterTest, KillingBlowPlaysTheDeathVoiceOnceAndDeadBodiesTakeNoNumber
     ch->DeathVoice()->Buffer()->Stop();
     EXPECT_EQ(ObjectsOf<DamageCounter>(2).size(), 2u);
 
-    ch->Damage(nullptr, ch->x, ch->y); // hit again
+    ch->Damage(nullptr, ch->x, ch->y);            // hit again
     ch->Damage(nullptr, ch->x + 100 * Px, ch->y); // and a near miss
     EXPECT_EQ(ch->state, Character::Dead);
     EXPECT_EQ(ch->hp, 0);

@@ -45,8 +45,8 @@ TEST_F(EffectsTest, SparkBurnsThroughItsAnimationAndDiesOnItsThirtySecondUpdate)
         ticks.push_back(spark->ShownTick());
     }
     EXPECT_EQ(n, 32);
-    EXPECT_EQ(ticks[7], 1);   // 256 of 1024 slowed: a quarter through
-    EXPECT_EQ(ticks[30], 3);  // the last tick before it dies
+    EXPECT_EQ(ticks[7], 1);  // 256 of 1024 slowed: a quarter through
+    EXPECT_EQ(ticks[30], 3); // the last tick before it dies
 }
 
 TEST_F(EffectsTest, DamageCounterReleasesDigitsMostSignificantFirst) {

@@ -153,7 +153,7 @@ TEST_F(HudTest, ArrowSpinsLikeAPlateAndBobsAbovePlayer) {
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(widths[static_cast<size_t>(i)], 16 * (i + 1));
     EXPECT_EQ(widths[16], 240);
-    EXPECT_EQ(widths[31], 0); // counter wrapped at 256
+    EXPECT_EQ(widths[31], 0);        // counter wrapped at 256
     EXPECT_EQ(lowest, 24576 - 4352); // sunk 17 pixels
     arrow->Update();
     EXPECT_EQ(arrow->z, 24576); // jumped back up after resting

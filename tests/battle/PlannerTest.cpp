@@ -38,8 +38,8 @@ protected:
                              const Character& target) {
         if (plan[0].type == Order::ThrowAt) {
             for (const Order& o : plan) {
-                const bool aimed = std::abs(o.x - target.x) <= 8192 &&
-                                   std::abs(o.y - target.y) <= 8192;
+                const bool aimed =
+                    std::abs(o.x - target.x) <= 8192 && std::abs(o.y - target.y) <= 8192;
                 if (o.type != Order::ThrowAt || !(aimed || WholePixelOnField(o)))
                     return PlanKind::Broken;
             }
@@ -75,10 +75,18 @@ protected:
             Character* target = SpawnIdle(0, 320 * Px, 240 * Px, true);
             Character* self = SpawnIdle(kind, 100 * Px, 100 * Px, false);
             switch (Classify(PlanOf(self), *self, *target)) {
-            case PlanKind::Attack: ++counts.attack; break;
-            case PlanKind::Wander: ++counts.wander; break;
-            case PlanKind::Move: ++counts.move; break;
-            case PlanKind::Broken: ++counts.broken; break;
+            case PlanKind::Attack:
+                ++counts.attack;
+                break;
+            case PlanKind::Wander:
+                ++counts.wander;
+                break;
+            case PlanKind::Move:
+                ++counts.move;
+                break;
+            case PlanKind::Broken:
+                ++counts.broken;
+                break;
             }
             services.objects->ClearLayer(1);
             services.objects->ClearLayer(2);
