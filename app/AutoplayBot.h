@@ -6,8 +6,12 @@
 #include "platform/headless/HeadlessInput.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace torivela {
+
+class Character;
 
 class AutoplayBot {
 public:
@@ -24,11 +28,21 @@ private:
     // Holds `button` down for this frame only.
     void Click(int button);
     uint32_t Draw();
+    // Pixels per frame a character moved since the last battle frame.
+    std::pair<double, double> Velocity(const Character* c) const;
+    void RememberPositions();
+
+    struct Sighting {
+        const Character* who;
+        int32_t x, y;
+    };
+    std::vector<Sighting> lastSeen;
 
     HeadlessInput& input;
     int32_t menuItem;
     uint32_t randomState;
     int64_t frame = 0;
+    int32_t throwCooldown = 0;
     // A person picks the menu item once, and again only to retry after a
     // game over; after the story's end the bot stays on the title.
     bool started = false;

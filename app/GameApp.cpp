@@ -123,6 +123,9 @@ void GameApp::OnIdle() {
 }
 
 void GameApp::SwitchScene(int32_t n) {
+    // The dump shows the game as the last frame left it, before the quit
+    // takes the scene down.
+    if (n == SceneQuit && !options.dumpStatePath.empty()) finalState = StateJson(*this);
     scene.reset();
     switch (n) {
     case SceneBoot:
@@ -144,8 +147,9 @@ void GameApp::SwitchScene(int32_t n) {
 }
 
 void GameApp::OnExit() {
+    if (!options.dumpStatePath.empty() && finalState.empty()) finalState = StateJson(*this);
     scene.reset();
-    if (!options.dumpStatePath.empty() && !WriteStateDump(*this, options.dumpStatePath)) {
+    if (!options.dumpStatePath.empty() && !WriteStateDump(finalState, options.dumpStatePath)) {
         std::fprintf(stderr, "torivela: cannot write %s\n", options.dumpStatePath.c_str());
     }
     services.Release();

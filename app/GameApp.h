@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace torivela {
 
@@ -61,6 +62,7 @@ private:
     int64_t drawnFrames = 0;
     uint32_t seed = 0;
     int32_t frameScene = 0;
+    std::string finalState; // the state dump, taken when the quit is switched to
     bool showOverlay = false;
     double lastFrameWorkMs = 0;
 };

@@ -6,6 +6,7 @@
 #include "app/HighScore.h"
 #include "app/Random.h"
 #include "battle/BattleState.h"
+#include "battle/Character.h"
 #include "game/ObjectManager.h"
 #include "game/Scene.h"
 #include "game/StageScene.h"
@@ -32,6 +33,22 @@ std::string StateJson(const GameApp& app) {
     out << "  \"stagesCleared\": " << stagesCleared << ",\n";
     out << "  \"score\": " << battle.score << ",\n";
     out << "  \"highScore\": " << HighScore << ",\n";
+    const auto character = [&](const Character* c) {
+        out << "{\"kind\": " << c->kind << ", \"hp\": " << c->hp << ", \"state\": " << c->state
+            << ", \"x\": " << c->x << ", \"y\": " << c->y << "}";
+    };
+    out << "  \"player\": ";
+    if (battle.player) character(battle.player);
+    else out << "null";
+    out << ",\n  \"enemies\": [";
+    bool first = true;
+    for (Character* c = battle.characters.First(); c; c = battle.characters.Next()) {
+        if (c == battle.player) continue;
+        out << (first ? "" : ", ");
+        character(c);
+        first = false;
+    }
+    out << "],\n";
     out << "  \"objectsPerLayer\": [";
     for (int n = 0; n < LayerCount; ++n) {
         out << (n ? ", " : "") << (services.objects ? services.objects->LayerCount(n) : 0);
@@ -41,9 +58,9 @@ std::string StateJson(const GameApp& app) {
     return out.str();
 }
 
-bool WriteStateDump(const GameApp& app, const std::string& path) {
+bool WriteStateDump(const std::string& json, const std::string& path) {
     std::ofstream file(path, std::ios::trunc);
-    file << StateJson(app);
+    file << json;
     return static_cast<bool>(file);
 }
 

@@ -8,6 +8,6 @@ namespace torivela {
 class GameApp;
 
 std::string StateJson(const GameApp& app);
-bool WriteStateDump(const GameApp& app, const std::string& path);
+bool WriteStateDump(const std::string& json, const std::string& path);
 
 } // namespace torivela

@@ -8,12 +8,13 @@
 
 namespace torivela {
 
-class GameObject;
+class BattleField;
 class Character;
 
 struct BattleState {
     // The field of the current stage; its y field is the shake offset.
-    GameObject* battleField = nullptr;
+    BattleField* battleField = nullptr;
+    // Every character between its Init and its Finalize, in creation order.
     PtrList<Character> characters;
     Character* player = nullptr;
     int32_t score = 0;
@@ -23,5 +24,8 @@ extern BattleState battle;
 
 // The battle field's vertical shake in 1/256 pixel, 0 without a field.
 int32_t ShakeOffset();
+
+// Adds points taken by the player's bombs; the high score follows the score.
+void AddScore(int32_t points);
 
 } // namespace torivela

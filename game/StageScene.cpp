@@ -18,6 +18,7 @@
 #include "game/WellKnownObjects.h"
 #include "battle/Announcement.h"
 #include "battle/BattleState.h"
+#include "battle/Character.h"
 #include "battle/CutIn.h"
 #include "input/InputSystem.h"
 #include "input/ScanCodes.h"
@@ -42,14 +43,13 @@ StageScene* current = nullptr;
 constexpr std::array<const char*, 7> PreloadedAnimations = {
     "Smoke.ani", "Bomb.ani", "Explosion.ani", "Number.ani", "Ripple.ani", "Shadow.ani", "Spark.ani"};
 constexpr const char* DialogueFont = "Font1418a.tfn";
-constexpr int32_t DeadState = 7;
 
 // The dialogue window's rectangle.
 constexpr int32_t WindowLeft = 32, WindowTop = 304, WindowRight = 608, WindowBottom = 432;
 
-bool AllEnemiesDead(PtrList<GameObject>& enemies) {
-    for (GameObject* enemy = enemies.First(); enemy; enemy = enemies.Next())
-        if (enemy->state != DeadState) return false;
+bool AllEnemiesDead(PtrList<Character>& enemies) {
+    for (Character* enemy = enemies.First(); enemy; enemy = enemies.Next())
+        if (enemy->state != Character::Dead) return false;
     return true;
 }
 
@@ -181,7 +181,7 @@ void StageScene::StageFlow() {
 }
 
 void StageScene::CheckGameOver() {
-    if (stageState != StagePlaying || !player || player->state != DeadState) return;
+    if (stageState != StagePlaying || !player || player->state != Character::Dead) return;
     Announce("GAME OVER", 0);
     stageState = StageGameOver;
 }

@@ -12,8 +12,8 @@
 namespace torivela {
 
 class Animation;
+class Character;
 class FontFile;
-class GameObject;
 
 enum StageState : int32_t {
     StageIdle = 0,
@@ -51,8 +51,8 @@ public:
     int32_t State() const { return stageState; }
     int32_t Timer() const { return stageTimer; }
     int32_t WaitFrames() const { return waitFrames; }
-    GameObject* Player() const { return player; }
-    PtrList<GameObject>& Enemies() { return enemies; }
+    Character* Player() const { return player; }
+    PtrList<Character>& Enemies() { return enemies; }
 
     static StageScene* Current();
 
@@ -68,8 +68,8 @@ private:
     int32_t stageTimer = 0;
     int32_t stageState = StageIdle;
     int32_t waitFrames = 0;
-    GameObject* player = nullptr;  // owned by the object manager
-    PtrList<GameObject> enemies;   // the stage's enemies; owned by the object manager
+    Character* player = nullptr; // owned by the object manager
+    PtrList<Character> enemies;  // the stage's enemies; owned by the object manager
     std::array<Animation*, 7> preloaded{};
     FontFile* dialogueFont = nullptr;
 };

@@ -2,23 +2,99 @@
 // orders.
 #include "game/StageScene.h"
 
+#include "app/GameServices.h"
+#include "app/InputSnapshot.h"
+#include "app/Random.h"
+#include "battle/BattleField.h"
+#include "battle/Character.h"
+#include "battle/Hud.h"
+#include "game/MathTables.h"
+#include "game/ObjectManager.h"
 #include "game/ScreenTransitions.h"
+#include "input/InputSystem.h"
 
+#include <array>
 #include <cstdio>
 
 namespace torivela {
 
+namespace {
+
+constexpr int32_t LineUpWidth = 10;
+// The enemy kinds of stages 0 to 4, each row ended by -1.
+constexpr std::array<std::array<int32_t, LineUpWidth>, 5> LineUps = {{
+    {1, -1},
+    {2, 11, 12, -1},
+    {3, 11, 12, 13, -1},
+    {4, 11, 12, 13, 14, -1},
+    {1, 2, 3, 4, 5, 11, 12, 13, 14, -1},
+}};
+
+} // namespace
+
 void StageScene::StartStage(int32_t number) {
     currentStageNumber = number;
+    ObjectManager* objects = services.objects.get();
+    // One parameter block, filled step by step: each class reads its own fields.
+    SpawnParams params;
+    params.kind = number;
+    if (objects) objects->Add(new BattleField, &params);
+
+    params.kind = 0;
+    params.value = 1;
+    params.x = 320 * 256;
+    params.y = 240 * 256;
+    player = objects ? static_cast<Character*>(objects->Add(new Character, &params)) : nullptr;
+
     enemies.Clear();
+    const auto spawnEnemy = [&](int32_t kind) {
+        params.kind = kind;
+        params.value = 0;
+        params.x = DrawRandom() % 640 * 256;
+        params.y = DrawRandom() % 480 * 256;
+        if (objects) enemies.PushBack(static_cast<Character*>(objects->Add(new Character, &params)));
+    };
+    if (number < 0) {
+        // A script's negative stage number has no line-up: an empty field.
+    } else if (number < 5) {
+        for (int32_t kind : LineUps[static_cast<size_t>(number)]) {
+            if (kind == -1) break;
+            spawnEnemy(kind);
+        }
+    } else {
+        for (int32_t i = 0; i < number - 4; ++i)
+            spawnEnemy(i % 14 + 1);
+    }
+
     FadeIn(0, 8);
     stageTimer = 0;
     stageState = StageAnnouncing;
+    if (objects) objects->Add(new Hud, &params);
     char text[32];
     std::snprintf(text, sizeof text, "STAGE %d", number < 5 ? number + 1 : number - 4);
     Announce(text, 32);
 }
 
-void StageScene::PlayerControl() {}
+void StageScene::PlayerControl() {
+    if (stageState == StageIdle || !player) return;
+    Character& p = *player;
+    if (p.state == Character::Idle || p.state == Character::Throwing) {
+        const uint8_t left = inputSnapshot.mouseButton[0];
+        const uint8_t middle = inputSnapshot.mouseButton[2];
+        const int32_t toCursor =
+            AngleOf(inputSnapshot.mouseX - p.screenX, inputSnapshot.mouseY - p.screenY);
+        if (left) {
+            p.targetAngle = toCursor;
+            p.targetSpeed = (left & MouseDoubleClick) ? Character::RunSpeed : Character::WalkSpeed;
+        } else if (middle) {
+            p.targetAngle = toCursor;
+            p.targetSpeed = Character::RunSpeed;
+        } else {
+            p.targetSpeed = 0;
+        }
+    }
+    if (p.state == Character::Idle && (inputSnapshot.mouseButton[1] & MousePressed))
+        p.Throw(inputSnapshot.mouseX * 256, inputSnapshot.mouseY * 256);
+}
 
 } // namespace torivela

@@ -128,8 +128,8 @@ std::vector<uint8_t> EncodeMsAdpcm(std::span<const int16_t> interleaved, int cha
         ChannelChoice choice[2];
         std::vector<int32_t> samples[2];
         for (int c = 0; c < channels; ++c) {
-            samples[c] = BlockSamples(interleaved, channels, c, b * samplesPerBlock,
-                                      samplesPerBlock);
+            samples[c] =
+                BlockSamples(interleaved, channels, c, b * samplesPerBlock, samplesPerBlock);
             choice[c] = ChooseEncoding(samples[c], carried[c]);
             carried[c] = choice[c].endDelta;
         }

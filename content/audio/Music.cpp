@@ -19,8 +19,8 @@ namespace {
 constexpr uint32_t MusicRate = 44100;
 
 struct Chord {
-    int root;                 // MIDI note of the root in octave 2 (36 … 47)
-    std::vector<int> tones;   // intervals above the root
+    int root;               // MIDI note of the root, D2 … C#3 (38 … 49)
+    std::vector<int> tones; // intervals above the root
 };
 
 // "F", "Dm", "C7", "Gm7", "Bbmaj7", "Edim": root letter, optional accidental,
@@ -31,18 +31,28 @@ Chord ChordOf(std::string_view name) {
         throw std::invalid_argument("bad chord name: " + std::string(name));
     int pc = letters[name[0] - 'A'];
     size_t at = 1;
-    if (at < name.size() && name[at] == '#') pc += 1, ++at;
-    else if (at < name.size() && name[at] == 'b') pc += 11, ++at;
+    if (at < name.size() && name[at] == '#')
+        pc += 1, ++at;
+    else if (at < name.size() && name[at] == 'b')
+        pc += 11, ++at;
     const std::string_view quality = name.substr(at);
-    Chord chord{36 + pc % 12, {}};
-    if (quality.empty()) chord.tones = {0, 4, 7};
-    else if (quality == "m") chord.tones = {0, 3, 7};
-    else if (quality == "7") chord.tones = {0, 4, 7, 10};
-    else if (quality == "m7") chord.tones = {0, 3, 7, 10};
-    else if (quality == "maj7") chord.tones = {0, 4, 7, 11};
-    else if (quality == "sus4") chord.tones = {0, 5, 7};
-    else if (quality == "dim") chord.tones = {0, 3, 6};
-    else throw std::invalid_argument("bad chord quality: " + std::string(name));
+    Chord chord{38 + (pc + 10) % 12, {}};
+    if (quality.empty())
+        chord.tones = {0, 4, 7};
+    else if (quality == "m")
+        chord.tones = {0, 3, 7};
+    else if (quality == "7")
+        chord.tones = {0, 4, 7, 10};
+    else if (quality == "m7")
+        chord.tones = {0, 3, 7, 10};
+    else if (quality == "maj7")
+        chord.tones = {0, 4, 7, 11};
+    else if (quality == "sus4")
+        chord.tones = {0, 5, 7};
+    else if (quality == "dim")
+        chord.tones = {0, 3, 6};
+    else
+        throw std::invalid_argument("bad chord quality: " + std::string(name));
     return chord;
 }
 
@@ -61,11 +71,10 @@ std::vector<int> Voicing(const Chord& chord, int low) {
 }
 
 void AddMelody(Part& part, const std::vector<std::string_view>& bars, int firstBar,
-               double beatsPerBar, double legato, float velocity = 1.0f,
-               double transpose = 0.0) {
+               double beatsPerBar, double legato, float velocity = 1.0f, double transpose = 0.0) {
     for (size_t i = 0; i < bars.size(); ++i) {
-        auto notes = ParseMelody(bars[i], (firstBar + static_cast<int>(i)) * beatsPerBar, legato,
-                                 velocity);
+        auto notes =
+            ParseMelody(bars[i], (firstBar + static_cast<int>(i)) * beatsPerBar, legato, velocity);
         for (Note& n : notes) {
             n.pitch += transpose;
             part.notes.push_back(n);
@@ -87,9 +96,9 @@ Song EventSong() {
     song.rate = MusicRate;
     song.secondsPerBeat = 60.0 / 76.0;
     const std::vector<std::string_view> chords = {
-        "F",  "C",  "Dm", "Bb", "F",  "C",  "Bb", "C",     // A
-        "Dm", "Am", "Bb", "F",  "Gm", "Am", "Bb", "C",     // B
-        "F",  "Bb", "Gm7", "C7",                          // coda, back to F
+        "F",  "C",  "Dm",  "Bb", "F",  "C",  "Bb", "C", // A
+        "Dm", "Am", "Bb",  "F",  "Gm", "Am", "Bb", "C", // B
+        "F",  "Bb", "Gm7", "C7",                        // coda, back to F
     };
     const double bar = 4.0;
     song.beats = bar * static_cast<double>(chords.size());
@@ -151,21 +160,36 @@ Song EventSong() {
         for (int i = 0; i < 8; ++i)
             keys.notes.push_back({start + 0.5 * i, 0.45, static_cast<double>(arp[figure[i]]),
                                   i % 2 == 0 ? 1.0f : 0.7f});
-        // Root on the downbeat, fifth on beat 3 (the seventh's root walks up in the coda).
+        // Root on the downbeat, fifth on beat 3, then a pickup: the octave, or
+        // in the last bar the leading note a half step below bar 1's root.
+        const bool last = b + 1 == chords.size();
         bass.notes.push_back({start, 1.8, static_cast<double>(chord.root), 1.0f});
         bass.notes.push_back({start + 2.0, 1.4, static_cast<double>(chord.root + 7), 0.8f});
-        bass.notes.push_back({start + 3.5, 0.4, static_cast<double>(chord.root + 12), 0.6f});
+        bass.notes.push_back(
+            {start + 3.5, 0.4, static_cast<double>(chord.root + (last ? -8 : 12)), 0.6f});
     }
 
     AddMelody(flute,
               {
-                  "A4:1.5 G4:0.5 F4:1 C5:1", "E4:1.5 F4:0.5 G4:2", "F4:1.5 E4:0.5 D4:1 A4:1",
-                  "G4:1 F4:1 D4:2", "A4:1.5 Bb4:0.5 C5:1 F5:1", "E5:1.5 D5:0.5 C5:2",
-                  "D5:1 C5:0.5 Bb4:0.5 A4:1 G4:1", "G4:3 r:1",
-                  "D5:1.5 C5:0.5 A4:2", "C5:1.5 A4:0.5 E4:2", "F4:1 G4:1 A4:1 Bb4:1",
-                  "C5:3 A4:1", "Bb4:1.5 A4:0.5 G4:1 D5:1", "C5:1.5 Bb4:0.5 A4:2",
-                  "G4:1 A4:1 Bb4:1 D5:1", "C5:3 r:1",
-                  "F5:1.5 E5:0.5 C5:2", "D5:1.5 C5:0.5 Bb4:2", "A4:1 Bb4:1 G4:1 F4:1",
+                  "A4:1.5 G4:0.5 F4:1 C5:1",
+                  "E4:1.5 F4:0.5 G4:2",
+                  "F4:1.5 E4:0.5 D4:1 A4:1",
+                  "G4:1 F4:1 D4:2",
+                  "A4:1.5 Bb4:0.5 C5:1 F5:1",
+                  "E5:1.5 D5:0.5 C5:2",
+                  "D5:1 C5:0.5 Bb4:0.5 A4:1 G4:1",
+                  "G4:3 r:1",
+                  "D5:1.5 C5:0.5 A4:2",
+                  "C5:1.5 A4:0.5 E4:2",
+                  "F4:1 G4:1 A4:1 Bb4:1",
+                  "C5:3 A4:1",
+                  "Bb4:1.5 A4:0.5 G4:1 D5:1",
+                  "C5:1.5 Bb4:0.5 A4:2",
+                  "G4:1 A4:1 Bb4:1 D5:1",
+                  "C5:3 r:1",
+                  "F5:1.5 E5:0.5 C5:2",
+                  "D5:1.5 C5:0.5 Bb4:2",
+                  "A4:1 Bb4:1 G4:1 F4:1",
                   "E4:1.5 F4:0.5 G4:2",
               },
               0, bar, 0.92);
@@ -179,7 +203,7 @@ Song EventSong() {
         song.hits.push_back({start, Drum::Kick, 0.45f});
         song.hits.push_back({start + 2.5, Drum::Kick, 0.25f});
         for (int i = 0; i < 8; ++i)
-            song.hits.push_back({start + 0.5 * i, Drum::Shaker, i % 2 == 0 ? 0.12f : 0.2f});
+            song.hits.push_back({start + 0.5 * i, Drum::Shaker, i % 2 == 0 ? 0.08f : 0.14f});
         if (b >= 8) song.hits.push_back({start + 2.0, Drum::Clap, 0.12f});
     }
     song.drumGain = 1.0f;
@@ -193,17 +217,18 @@ Song BattleSong(size_t framesMultiple) {
     song.rate = MusicRate;
     const double bar = 4.0;
     const std::vector<std::string_view> chords = {
-        "Dm", "Dm", "Bb", "C",  "Dm", "Dm", "Bb", "A",   // A
-        "Gm", "Dm", "Bb", "C",  "Gm", "Dm", "Bb", "A",   // B
-        "Dm", "Dm", "Bb", "C",  "Dm", "F",  "Bb", "A",   // A again, higher
-        "Bb", "C",  "Am", "Dm", "Bb", "C",  "Dm", "A",   // bridge
-        "Dm", "Dm", "Bb", "C",  "Dm", "Dm", "Bb", "A7",  // A, then back to the top
+        "Dm", "Dm", "Bb", "C",  "Dm", "Dm", "Bb", "A",  // A
+        "Gm", "Dm", "Bb", "C",  "Gm", "Dm", "Bb", "A",  // B
+        "Dm", "Dm", "Bb", "C",  "Dm", "F",  "Bb", "A",  // A again, higher
+        "Bb", "C",  "Am", "Dm", "Bb", "C",  "Dm", "A",  // bridge
+        "Dm", "Dm", "Bb", "C",  "Dm", "Dm", "Bb", "A7", // A, then back to the top
     };
     song.beats = bar * static_cast<double>(chords.size());
     // 150 beats a minute, nudged so the loop is a whole number of the ADPCM
     // reader's chunks and its end meets the start exactly.
     const double wanted = song.beats * 60.0 / 150.0 * MusicRate;
-    const size_t chunks = static_cast<size_t>(std::llround(wanted / static_cast<double>(framesMultiple)));
+    const size_t chunks =
+        static_cast<size_t>(std::llround(wanted / static_cast<double>(framesMultiple)));
     song.frames = chunks * framesMultiple;
     song.secondsPerBeat = static_cast<double>(song.frames) / MusicRate / song.beats;
     song.echoBeats = 0.75;
@@ -263,11 +288,15 @@ Song BattleSong(size_t framesMultiple) {
     for (size_t b = 0; b < chords.size(); ++b) {
         const Chord chord = ChordOf(chords[b]);
         const double start = bar * static_cast<double>(b);
-        // Driving eighths with an octave jump on the off-beats of beats 2 and 4.
+        // Driving eighths with an octave jump on the off-beats of beats 2 and
+        // 4; the dominant bar that closes each phrase walks down through its
+        // fifth to the leading note, a half step under the tonic that follows.
+        const bool closing = b % 8 == 7;
+        const int walk[8] = {0, 0, 12, 0, -5, -5, -8, -8};
         for (int i = 0; i < 8; ++i) {
-            const int pitch = chord.root + ((i == 3 || i == 7) ? 12 : 0);
-            bass.notes.push_back({start + 0.5 * i, 0.4, static_cast<double>(pitch),
-                                  i % 2 == 0 ? 1.0f : 0.8f});
+            const int pitch = chord.root + (closing ? walk[i] : (i == 3 || i == 7) ? 12 : 0);
+            bass.notes.push_back(
+                {start + 0.5 * i, 0.4, static_cast<double>(pitch), i % 2 == 0 ? 1.0f : 0.8f});
         }
         // Stabs in a 3-3-2 rhythm.
         for (double at : {0.0, 1.5, 3.0})
@@ -279,36 +308,47 @@ Song BattleSong(size_t framesMultiple) {
             const std::vector<int> v = Voicing(chord, 69);
             for (int i = 0; i < 16; ++i) {
                 const int pitch = v[static_cast<size_t>(i) % v.size()] + (i / 8) * 12;
-                arp.notes.push_back({start + 0.25 * i, 0.2, static_cast<double>(pitch),
-                                     i % 4 == 0 ? 1.0f : 0.65f});
+                arp.notes.push_back(
+                    {start + 0.25 * i, 0.2, static_cast<double>(pitch), i % 4 == 0 ? 1.0f : 0.65f});
             }
         }
     }
 
     const std::vector<std::string_view> themeA = {
-        "D5:0.5 r:0.5 A4:0.5 D5:0.5 F5:1 E5:0.5 D5:0.5", "E5:0.5 F5:0.5 E5:0.5 D5:0.5 A4:2",
+        "D5:0.5 r:0.5 A4:0.5 D5:0.5 F5:1 E5:0.5 D5:0.5",   "E5:0.5 F5:0.5 E5:0.5 D5:0.5 A4:2",
         "Bb4:0.5 r:0.5 D5:0.5 F5:0.5 Bb5:1 A5:0.5 G5:0.5", "A5:0.5 G5:0.5 F5:0.5 E5:0.5 C5:2",
-        "D5:0.5 r:0.5 A4:0.5 D5:0.5 F5:1 G5:0.5 A5:0.5", "C6:1 A5:0.5 F5:0.5 D5:2",
-        "Bb5:0.75 A5:0.75 G5:0.5 F5:0.5 G5:0.5 A5:1", "C#5:1 E5:1 A5:1.5 r:0.5",
+        "D5:0.5 r:0.5 A4:0.5 D5:0.5 F5:1 G5:0.5 A5:0.5",   "C6:1 A5:0.5 F5:0.5 D5:2",
+        "Bb5:0.75 A5:0.75 G5:0.5 F5:0.5 G5:0.5 A5:1",      "C#5:1 E5:1 A5:1.5 r:0.5",
     };
     const std::vector<std::string_view> themeB = {
-        "G5:1.5 F5:0.5 D5:1 Bb4:1",       "A4:1.5 F4:0.5 D4:2",
-        "F5:1.5 D5:0.5 Bb4:1 D5:1",       "E5:1.5 G5:0.5 C6:2",
-        "Bb5:1 A5:0.5 G5:0.5 D5:1 G5:1",  "F5:1 E5:0.5 D5:0.5 A4:2",
-        "D5:0.5 F5:0.5 Bb5:1 A5:0.5 G5:0.5 F5:1", "E5:1 C#5:1 A4:2",
+        "G5:1.5 F5:0.5 D5:1 Bb4:1",
+        "A4:1.5 F4:0.5 D4:2",
+        "F5:1.5 D5:0.5 Bb4:1 D5:1",
+        "E5:1.5 G5:0.5 C6:2",
+        "Bb5:1 A5:0.5 G5:0.5 D5:1 G5:1",
+        "F5:1 E5:0.5 D5:0.5 A4:2",
+        "D5:0.5 F5:0.5 Bb5:1 A5:0.5 G5:0.5 F5:1",
+        "E5:1 C#5:1 A4:2",
     };
     const std::vector<std::string_view> bridge = {
-        "D6:2 C6:1 Bb5:1", "C6:2 G5:2",       "A5:2 E5:1 C5:1",  "D5:3 r:1",
-        "Bb5:1 A5:1 Bb5:1 D6:1", "E6:1 D6:1 C6:1 G5:1", "A5:1 F5:1 D5:1 A5:1",
-        "C#6:2 E6:1 A5:1",
+        "D6:2 C6:1 Bb5:1",       "C6:2 G5:2",           "A5:2 E5:1 C5:1",      "D5:3 r:1",
+        "Bb5:1 A5:1 Bb5:1 D6:1", "E6:1 D6:1 C6:1 G5:1", "A5:1 F5:1 D5:1 A5:1", "C#6:2 E6:1 A5:1",
     };
     AddMelody(lead, themeA, 0, bar, 0.9);
     AddMelody(lead, themeB, 8, bar, 0.95);
     AddMelody(lead, themeA, 16, bar, 0.9, 0.9f, 12.0);
+    // The climax: the high theme doubled an octave below by a softer voice.
+    Part doubling = lead;
+    doubling.notes.clear();
+    doubling.instrument.wave = Waveform::Triangle;
+    doubling.instrument.secondLevel = 0.0f;
+    doubling.gain = 0.22f;
+    doubling.pan = -0.25f;
+    AddMelody(doubling, themeA, 16, bar, 0.9);
     AddMelody(lead, bridge, 24, bar, 0.95);
     AddMelody(lead, themeA, 32, bar, 0.9);
 
-    song.parts = {bass, stabs, lead, arp};
+    song.parts = {bass, stabs, lead, doubling, arp};
 
     for (size_t b = 0; b < chords.size(); ++b) {
         const double start = bar * static_cast<double>(b);
@@ -318,10 +358,17 @@ Song BattleSong(size_t framesMultiple) {
             song.hits.push_back({start + at, Drum::Kick, 0.9f});
         if (b % 2 == 1) song.hits.push_back({start + 3.5, Drum::Kick, 0.6f});
         song.hits.push_back({start + 1.0, Drum::Snare, 0.7f});
+        // Ghost notes before the backbeat every other bar.
+        if (b % 2 == 0 && !last) {
+            song.hits.push_back({start + 2.75, Drum::Snare, 0.18f});
+            song.hits.push_back({start + 3.75, Drum::Snare, 0.22f});
+        }
         if (!last) song.hits.push_back({start + 3.0, Drum::Snare, 0.7f});
         for (int i = 0; i < 8; ++i) {
-            if (i == 7) song.hits.push_back({start + 3.5, Drum::OpenHat, 0.25f});
-            else song.hits.push_back({start + 0.5 * i, Drum::ClosedHat, i % 2 ? 0.35f : 0.22f});
+            if (i == 7)
+                song.hits.push_back({start + 3.5, Drum::OpenHat, 0.25f});
+            else
+                song.hits.push_back({start + 0.5 * i, Drum::ClosedHat, i % 2 ? 0.35f : 0.22f});
         }
         if (last) {
             // A tom and snare fill over beats 3 and 4 into the top of the loop.

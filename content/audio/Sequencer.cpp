@@ -48,8 +48,7 @@ float DrumPan(Drum drum) {
 
 // A sine whose frequency glides from `high` to `low` with time constant
 // `sweep`, decaying with `decay` (kick and toms).
-Signal SweptSine(double rate, double seconds, double high, double low, double sweep,
-                 double decay) {
+Signal SweptSine(double rate, double seconds, double high, double low, double sweep, double decay) {
     Signal out(static_cast<size_t>(seconds * rate));
     double phase = 0.0;
     for (size_t i = 0; i < out.size(); ++i) {
@@ -92,14 +91,22 @@ Signal NoiseBurst(double rate, double seconds, uint32_t seed, NoiseShape shape, 
 
 int SemitoneOf(char letter) {
     switch (letter) {
-    case 'C': return 0;
-    case 'D': return 2;
-    case 'E': return 4;
-    case 'F': return 5;
-    case 'G': return 7;
-    case 'A': return 9;
-    case 'B': return 11;
-    default: return -1;
+    case 'C':
+        return 0;
+    case 'D':
+        return 2;
+    case 'E':
+        return 4;
+    case 'F':
+        return 5;
+    case 'G':
+        return 7;
+    case 'A':
+        return 9;
+    case 'B':
+        return 11;
+    default:
+        return -1;
     }
 }
 
@@ -128,9 +135,11 @@ std::vector<Note> ParseMelody(std::string_view text, double startBeat, double le
         if (pitch != "r") {
             int semitone = SemitoneOf(pitch[0]);
             size_t at = 1;
-            if (at < pitch.size() && pitch[at] == '#') ++semitone, ++at;
-            else if (at < pitch.size() && pitch[at] == 'b') --semitone, ++at;
-            if (semitone < -1 || at >= pitch.size() || at + 1 != pitch.size() ||
+            if (semitone >= 0 && at < pitch.size() && pitch[at] == '#')
+                ++semitone, ++at;
+            else if (semitone >= 0 && at < pitch.size() && pitch[at] == 'b')
+                --semitone, ++at;
+            if (SemitoneOf(pitch[0]) < 0 || at >= pitch.size() || at + 1 != pitch.size() ||
                 pitch[at] < '0' || pitch[at] > '8')
                 throw std::invalid_argument("melody token with a bad pitch: " + token);
             const int octave = pitch[at] - '0';
@@ -153,16 +162,19 @@ Signal RenderNote(const Instrument& instrument, double frequency, double seconds
     const bool filtered = instrument.cutoff + instrument.cutoffBoost < rate * 0.45;
     StateVariableFilter filter(rate);
     filter.Set(instrument.cutoff + instrument.cutoffBoost, instrument.resonance);
+    double f = frequency;
     for (size_t i = 0; i < total; ++i) {
         const double t = static_cast<double>(i) / rate;
-        double f = frequency;
-        if (instrument.vibratoDepth > 0.0 && t > instrument.vibratoDelay) {
+        // Vibrato moves slowly: its pitch factor is updated every 16 samples.
+        if (i % 16 == 0 && instrument.vibratoDepth > 0.0 && t > instrument.vibratoDelay) {
             const double depth =
                 instrument.vibratoDepth * std::min(1.0, (t - instrument.vibratoDelay) / 0.3);
-            f *= std::pow(2.0, depth * std::sin(2.0 * Pi * instrument.vibratoRate * t) / 12.0);
+            f = frequency *
+                std::pow(2.0, depth * std::sin(2.0 * Pi * instrument.vibratoRate * t) / 12.0);
         }
         float s = first.Next(f);
-        if (instrument.secondLevel > 0.0f) s += instrument.secondLevel * second.Next(f * secondRatio);
+        if (instrument.secondLevel > 0.0f)
+            s += instrument.secondLevel * second.Next(f * secondRatio);
         if (filtered) {
             if (i % 32 == 0 && instrument.cutoffBoost > 0.0)
                 filter.Set(instrument.cutoff +

@@ -16,13 +16,13 @@ namespace torivela::content {
 struct Instrument {
     Waveform wave = Waveform::Saw;
     Waveform secondWave = Waveform::Saw;
-    float secondLevel = 0.0f;  // 0: one oscillator only
-    double detuneCents = 0.0;  // second oscillator's offset
-    double octaveShift = 0.0;  // second oscillator's offset in octaves
+    float secondLevel = 0.0f; // 0: one oscillator only
+    double detuneCents = 0.0; // second oscillator's offset
+    double octaveShift = 0.0; // second oscillator's offset in octaves
     Adsr envelope;
-    double cutoff = 4000.0;    // Hz, at rest
-    double cutoffBoost = 0.0;  // Hz added at the note's start
-    double filterDecay = 0.2;  // seconds for the boost to fall to 1/e
+    double cutoff = 4000.0;   // Hz, at rest
+    double cutoffBoost = 0.0; // Hz added at the note's start
+    double filterDecay = 0.2; // seconds for the boost to fall to 1/e
     double resonance = 0.1;
     double vibratoDepth = 0.0; // semitones
     double vibratoRate = 5.0;  // Hz
@@ -31,18 +31,18 @@ struct Instrument {
 };
 
 struct Note {
-    double beat;      // start, in beats from the loop's start
-    double beats;     // gate length in beats
-    double pitch;     // MIDI note number
+    double beat;  // start, in beats from the loop's start
+    double beats; // gate length in beats
+    double pitch; // MIDI note number
     float velocity = 1.0f;
 };
 
 struct Part {
     Instrument instrument;
     std::vector<Note> notes;
-    float pan = 0.0f;   // -1 left … 1 right
+    float pan = 0.0f; // -1 left … 1 right
     float gain = 1.0f;
-    float echo = 0.0f;  // share sent to the echo
+    float echo = 0.0f; // share sent to the echo
 };
 
 enum class Drum { Kick, Snare, ClosedHat, OpenHat, Clap, Crash, LowTom, HighTom, Shaker };
@@ -56,8 +56,8 @@ struct Hit {
 struct Song {
     uint32_t rate = 44100;
     double secondsPerBeat = 0.5;
-    double beats = 0;   // loop length in beats
-    size_t frames = 0;  // loop length in sample frames (0: from beats and tempo)
+    double beats = 0;  // loop length in beats
+    size_t frames = 0; // loop length in sample frames (0: from beats and tempo)
     std::vector<Part> parts;
     std::vector<Hit> hits;
     float drumGain = 1.0f;

@@ -92,7 +92,7 @@ Signal GetBomb() {
 
 Signal Cursor() {
     const double rate = EffectRate;
-    Signal out(static_cast<size_t>(0.05 * rate));
+    Signal out(static_cast<size_t>(0.06 * rate));
     NoiseSource noise(0x71C4u);
     StateVariableFilter click(rate);
     click.Set(4000.0, 0.5);
@@ -116,8 +116,8 @@ Signal Decide() {
     blip.envelope = {0.003, 0.04, 0.6, 0.05};
     blip.cutoff = 3500.0;
     Signal out(static_cast<size_t>(0.3 * rate), 0.0f);
-    MixInto(out, RenderNote(blip, NoteFrequency(81), 0.06, rate, 7), 0, 0.5f);  // A5
-    MixInto(out, RenderNote(blip, NoteFrequency(88), 0.12, rate, 8),            // E6
+    MixInto(out, RenderNote(blip, NoteFrequency(81), 0.06, rate, 7), 0, 0.5f); // A5
+    MixInto(out, RenderNote(blip, NoteFrequency(88), 0.12, rate, 8),           // E6
             static_cast<size_t>(0.08 * rate), 0.5f);
     return out;
 }

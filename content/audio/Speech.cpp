@@ -116,17 +116,18 @@ SpokenAudio ParseSpokenWave(const std::vector<uint8_t>& bytes) {
 
 SpokenAudio Speak(std::string_view text, const SpeechVoice& voice) {
     TemporaryFile output;
-    const std::vector<std::string> args = {"espeak-ng",
-                                           "-v",
-                                           voice.voice,
-                                           "-p",
-                                           std::to_string(std::clamp(voice.pitch, 0, 99)),
-                                           "-s",
-                                           std::to_string(std::clamp(voice.wordsPerMinute, 80, 450)),
-                                           "-w",
-                                           output.Path(),
-                                           "--",
-                                           std::string(text)};
+    const std::vector<std::string> args = {
+        "espeak-ng",
+        "-v",
+        voice.voice,
+        "-p",
+        std::to_string(std::clamp(voice.pitch, 0, 99)),
+        "-s",
+        std::to_string(std::clamp(voice.wordsPerMinute, 80, 450)),
+        "-w",
+        output.Path(),
+        "--",
+        std::string(text)};
     const int status = RunProgram(args);
     if (status != 0)
         throw std::runtime_error("espeak-ng failed (exit status " + std::to_string(status) +

@@ -82,18 +82,23 @@ float Adsr::At(double t, double gateLength) const {
 }
 
 void StateVariableFilter::Set(double cutoff, double resonance) {
-    // Oversampled twice: the coefficient is for half the step.
-    const double limited = std::clamp(cutoff, 20.0, rate * 0.45);
-    f = static_cast<float>(2.0 * std::sin(Pi * limited / (2.0 * rate)));
-    damping = static_cast<float>(2.0 * (1.0 - std::clamp(resonance, 0.0, 0.95)));
+    const double g = std::tan(Pi * std::clamp(cutoff, 10.0, rate * 0.49) / rate);
+    const double damping = 2.0 * (1.0 - std::clamp(resonance, 0.0, 0.95));
+    k = static_cast<float>(damping);
+    a1 = static_cast<float>(1.0 / (1.0 + g * (g + damping)));
+    a2 = static_cast<float>(g) * a1;
+    a3 = static_cast<float>(g) * a2;
 }
 
 void StateVariableFilter::Step(float input) {
-    for (int i = 0; i < 2; ++i) {
-        low += f * band;
-        high = input - low - damping * band;
-        band += f * high;
-    }
+    const float v3 = input - ic2;
+    const float v1 = a1 * ic1 + a2 * v3;
+    const float v2 = ic2 + a2 * ic1 + a3 * v3;
+    ic1 = 2.0f * v1 - ic1;
+    ic2 = 2.0f * v2 - ic2;
+    low = v2;
+    band = v1;
+    high = input - k * v1 - v2;
 }
 
 float StateVariableFilter::LowPass(float input) {

@@ -66,8 +66,9 @@ struct Adsr {
     double Length(double gateLength) const { return gateLength + release; }
 };
 
-// A state-variable filter (Chamberlin, two samples per step for stability at
-// high cut-offs): low-pass, band-pass and high-pass outputs of one input.
+// A state-variable filter in the trapezoidal (zero-delay feedback) form:
+// stable at any cut-off up to Nyquist, with low-pass, band-pass and
+// high-pass outputs of one input.
 class StateVariableFilter {
 public:
     explicit StateVariableFilter(double rate) : rate(rate) {}
@@ -80,8 +81,12 @@ public:
 private:
     void Step(float input);
     double rate;
-    float f = 0.1f;
-    float damping = 1.0f;
+    float k = 2.0f; // damping
+    float a1 = 1.0f;
+    float a2 = 0.0f;
+    float a3 = 0.0f;
+    float ic1 = 0.0f; // integrator states
+    float ic2 = 0.0f;
     float low = 0.0f;
     float band = 0.0f;
     float high = 0.0f;

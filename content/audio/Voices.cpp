@@ -24,16 +24,16 @@ struct CharacterVoice {
 
 const std::array<CharacterVoice, 10>& CharacterVoiceTable() {
     static const std::array<CharacterVoice, 10> table = {{
-        {"nab", {"en+m1", 30, 190}, 0.92, "Oof!", "Nooo-oh!"},
-        {"sra", {"en+f2", 65, 200}, 1.08, "Eek!", "Aaah, no-o!"},
-        {"ama", {"en+f4", 45, 170}, 1.0, "Ow ow!", "Oh my... ahh."},
-        {"kre", {"en+croak", 25, 180}, 0.95, "Gah!", "Grraagh!"},
+        {"nab", {"en+m1", 30, 190}, 0.92, "Oof!", "Oh no!"},
+        {"sra", {"en+f2", 65, 200}, 1.08, "Eep!", "Aaah, no!"},
+        {"ama", {"en+f4", 45, 170}, 1.0, "Ouch!", "Oh my... ahh."},
+        {"kre", {"en+croak", 25, 180}, 0.95, "Gah!", "Graah!"},
         {"rum", {"en+m7", 10, 150}, 0.8, "Ugh!", "Whoaa-oa!"},
-        {"anj", {"en+f5", 75, 210}, 1.15, "Kyah!", "Waaah!"},
-        {"mei", {"en+f1", 85, 230}, 1.3, "Hyah!", "Mew-aah!"},
-        {"oru", {"en+m3", 40, 160}, 0.9, "Hmph!", "Im-possible!"},
-        {"rio", {"en+m4", 70, 220}, 1.12, "Yow!", "Ah-ha-aah!"},
-        {"ris", {"en+f3", 55, 180}, 1.04, "Tch!", "No way..."},
+        {"anj", {"en+f5", 75, 210}, 1.15, "Kya!", "Waah!"},
+        {"mei", {"en+f1", 85, 230}, 1.3, "Eek!", "Mew-aah!"},
+        {"oru", {"en+m3", 40, 160}, 0.9, "Humph!", "Im-possible!"},
+        {"rio", {"en+m4", 70, 220}, 1.12, "Yow!", "Aaargh!"},
+        {"ris", {"en+f3", 55, 180}, 1.04, "Tsk!", "No way..."},
     }};
     return table;
 }
@@ -41,10 +41,10 @@ const std::array<CharacterVoice, 10>& CharacterVoiceTable() {
 // Five speakers for dialogue lines.
 const std::array<SpeechVoice, 5>& DialogueSpeakers() {
     static const std::array<SpeechVoice, 5> speakers = {{
-        {"en+m3", 45, 165}, // a young man, even and clear
-        {"en+f3", 62, 170}, // a young woman
-        {"en+m7", 20, 140}, // a deep, slow elder
-        {"en+f5", 82, 190}, // a bright child
+        {"en+m3", 45, 165},    // a young man, even and clear
+        {"en+f3", 62, 170},    // a young woman
+        {"en+m7", 20, 140},    // a deep, slow elder
+        {"en+f5", 82, 190},    // a bright child
         {"en+croak", 35, 155}, // a gravelly rogue
     }};
     return speakers;
@@ -68,8 +68,8 @@ std::vector<GeneratedFile> BuildCharacterVoices(const Progress& progress) {
         files.push_back({"Damage_" + suffix + ".wav",
                          FinishSpeech(Speak(c.damageText, c.voice), c.shift, 0.8f)});
         if (progress) progress(files.back().name);
-        files.push_back({"Dead_" + suffix + ".wav",
-                         FinishSpeech(Speak(c.deathText, c.voice), c.shift, 0.85f)});
+        files.push_back(
+            {"Dead_" + suffix + ".wav", FinishSpeech(Speak(c.deathText, c.voice), c.shift, 0.85f)});
         if (progress) progress(files.back().name);
     }
     return files;

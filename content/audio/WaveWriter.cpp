@@ -28,6 +28,7 @@ void PutTag(std::vector<uint8_t>& out, const char (&tag)[5]) {
 }
 
 int16_t ToSample(float value) {
+    if (std::isnan(value)) return 0;
     const float scaled = std::round(value * 32767.0f);
     return static_cast<int16_t>(std::clamp(scaled, -32768.0f, 32767.0f));
 }

@@ -17,6 +17,16 @@ cat > menu.json <<'MENU'
  "sequences": [{"frames": [[0, 1]]}, {"frames": [[1, 1]]}, {"frames": [[2, 1]]}]}
 MENU
 "$TVTOOL" ani build menu.json -o Data.tpf/TitleMenu.ani
+# Characters need their throwing sequences (8 to 11) to last past tick 8 to
+# release bombs: one 16 x 24 cell for every sequence, ten ticks long.
+convert -size 16x24 xc:'#e0c040' BMP3:Data.tpf/Fighter.bmp
+{
+    printf '{"image": "Fighter.bmp", "cells": [{"x": 0, "y": 0, "width": 16, "height": 24, '
+    printf '"anchorX": 8, "anchorY": 23, "mirrored": 0}], "sequences": ['
+    for i in $(seq 0 19); do printf '%s{"frames": [[0, 10]]}' "$([ $i = 0 ] || echo ,)"; done
+    printf ']}\n'
+} > fighter.json
+for name in ply nab; do "$TVTOOL" ani build fighter.json -o Data.tpf/Baku_$name.ani; done
 cat > story.tvs <<'STORY'
 *story
 music event

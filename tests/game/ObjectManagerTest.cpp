@@ -1,5 +1,6 @@
 // ObjectManager: pending objects, layer gating, depth sorting and deferred removal.
 #include "game/ObjectManager.h"
+#include "battle/BattleField.h"
 #include "battle/BattleState.h"
 
 #include <gtest/gtest.h>
@@ -138,7 +139,7 @@ TEST_F(ObjectManagerTest, ScreenPositionUsesHeightAndShake) {
     p->x = 100 * 256 + 255;
     p->y = 50 * 256;
     p->z = 10 * 256;
-    Probe field("field", 0);
+    BattleField field;
     field.y = -2560; // shaken 10 pixels up
     battle.battleField = &field;
     objects.BuildDrawList();

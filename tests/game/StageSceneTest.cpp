@@ -4,6 +4,12 @@
 
 #include "app/GameServices.h"
 #include "app/InputSnapshot.h"
+#include "battle/Announcement.h"
+#include "battle/BattleState.h"
+#include "battle/Character.h"
+#include "game/StageEndFade.h"
+#include "input/InputSystem.h"
+#include "input/ScanCodes.h"
 #include "game/DialogueSlots.h"
 #include "game/ObjectManager.h"
 #include "game/StageScene.h"
@@ -58,6 +64,30 @@ protected:
         while (GetBombSounds() < n && frames < limit)
             StageFrame();
         return GetBombSounds() >= n ? frames : 0;
+    }
+
+    // Lengths of the announcements on screen: "STAGE 1" 7, "READY!" 6,
+    // "GO!!" 4, "GAME OVER" 9, "STAGE CLEAR!" 12.
+    std::vector<int32_t> Announcements() {
+        std::vector<int32_t> lengths;
+        auto& list = services.objects->Layer(6);
+        for (GameObject* o = list.First(); o; o = list.Next())
+            if (auto* a = dynamic_cast<Announcement*>(o)) lengths.push_back(a->Length());
+        return lengths;
+    }
+    void FramesUntil(int frame) {
+        while (frames < frame)
+            StageFrame();
+    }
+    // Runs frames until the scene reaches `state`; returns that frame.
+    int FrameOfState(int32_t state, int limit = 2000) {
+        while (scene->State() != state && frames < limit)
+            StageFrame();
+        return scene->State() == state ? frames : 0;
+    }
+    static void KillWithBombs(Character& c) {
+        while (c.state != Character::Dead)
+            c.Damage(nullptr, c.x, c.y);
     }
 
     std::unique_ptr<StageScene> scene;
@@ -163,6 +193,154 @@ TEST_F(StageSceneTest, MissingScriptLeavesTheSceneIdle) {
     scene = std::make_unique<StageScene>();
     StageFrame();
     EXPECT_EQ(scriptRunState, ScriptRunState::Idle);
+}
+
+TEST_F(StageSceneTest, StageIsAnnouncedThenPlayed) {
+    Start("stage 0\nsound");
+    StageFrame();
+    EXPECT_EQ(scene->State(), StageAnnouncing);
+    EXPECT_EQ(scriptRunState, ScriptRunState::WaitStage);
+    EXPECT_EQ(GetBombSounds(), 0);
+    EXPECT_EQ(Announcements(), std::vector<int32_t>{7});
+    FramesUntil(95);
+    EXPECT_EQ(Announcements().size(), 1u);
+    StageFrame(); // 96: READY!
+    EXPECT_EQ(Announcements(), (std::vector<int32_t>{7, 6}));
+    FramesUntil(191);
+    EXPECT_EQ(scene->State(), StageAnnouncing);
+    StageFrame(); // 192: GO!!
+    EXPECT_EQ(scene->State(), StagePlaying);
+    EXPECT_EQ(Announcements().back(), 4);
+    EXPECT_EQ(scene->Timer(), 0);
+}
+
+TEST_F(StageSceneTest, ClearFadesOutAndTheScriptResumesAfterTheFade) {
+    Start("stage 0\nsound\nwait");
+    ASSERT_EQ(FrameOfState(StagePlaying), 192);
+    Character* enemy = scene->Enemies().First();
+    ASSERT_NE(enemy, nullptr);
+    KillWithBombs(*enemy);
+    StageFrame();
+    EXPECT_EQ(scene->State(), StageClear);
+    const int clearedAt = frames;
+    StageFrame(); // the announcement joins its layer
+    EXPECT_EQ(Announcements().back(), 12);
+    FramesUntil(clearedAt + 127);
+    EXPECT_EQ(services.objects->LayerCount(ScreenLayer), 0);
+    EXPECT_EQ(services.objects->LayerCount(0), 1); // the field
+    StageFrame(); // 128 frames later: the end sequence
+    EXPECT_EQ(services.objects->LayerCount(ScreenLayer), 1);
+    for (int layer : {0, 1, 2, 3, 4, 6})
+        EXPECT_EQ(services.objects->LayerCount(layer), 0) << layer;
+    int fadeGoneAt = 0;
+    while (GetBombSounds() == 0 && frames < clearedAt + 400) {
+        StageFrame();
+        if (!fadeGoneAt && services.objects->LayerCount(ScreenLayer) == 0) fadeGoneAt = frames;
+    }
+    // The frame after the fade is gone sees its layer empty after the script
+    // pump has run; the script runs on the frame after that.
+    EXPECT_EQ(frames, fadeGoneAt + 2);
+    EXPECT_GE(fadeGoneAt, clearedAt + 128 + 64);
+    EXPECT_EQ(scene->State(), StageIdle);
+}
+
+TEST_F(StageSceneTest, ChordOfJOAndVClearsWithEnemiesAlive) {
+    Start("stage 4");
+    FrameOfState(StagePlaying);
+    EXPECT_EQ(scene->Enemies().Count(), 9);
+    inputSnapshot.keys[scan::J] = inputSnapshot.keys[scan::O] = 0x80;
+    StageFrame();
+    EXPECT_EQ(scene->State(), StagePlaying);
+    inputSnapshot.keys[scan::V] = 0x80;
+    StageFrame();
+    EXPECT_EQ(scene->State(), StageClear);
+}
+
+TEST_F(StageSceneTest, GameOverWaitsForGoThenReturnsToTheTitleAfterTheFade) {
+    Start("stage 0");
+    StageFrame();
+    ASSERT_NE(scene->Player(), nullptr);
+    KillWithBombs(*scene->Player()); // dead while the stage is still announced
+    FramesUntil(191);
+    EXPECT_EQ(scene->State(), StageAnnouncing);
+    StageFrame(); // GO!!, and the first playing frame's check sees the dead player
+    EXPECT_EQ(scene->State(), StageGameOver);
+    const int overAt = frames;
+    StageFrame();
+    EXPECT_EQ(Announcements().back(), 9);
+    FramesUntil(overAt + 255);
+    EXPECT_EQ(services.objects->LayerCount(ScreenLayer), 0);
+    StageFrame();
+    EXPECT_EQ(services.objects->LayerCount(ScreenLayer), 1);
+    while (requestedScene != SceneTitle && frames < overAt + 600)
+        StageFrame();
+    EXPECT_GE(frames, overAt + 256 + 64);
+    EXPECT_EQ(services.objects->LayerCount(ScreenLayer), 0);
+}
+
+struct LineUpCase {
+    int32_t stage;
+    std::vector<int32_t> kinds;
+};
+
+class StageLineUp : public StageSceneTest, public ::testing::WithParamInterface<LineUpCase> {};
+
+TEST_P(StageLineUp, SpawnsItsEnemiesOnTheField) {
+    Start("stage " + std::to_string(GetParam().stage));
+    StageFrame();
+    std::vector<int32_t> kinds;
+    auto& enemies = scene->Enemies();
+    for (Character* c = enemies.First(); c; c = enemies.Next()) {
+        kinds.push_back(c->kind);
+        EXPECT_EQ(c->x % 256, 0);
+        EXPECT_EQ(c->y % 256, 0);
+        EXPECT_TRUE(c->x >= 0 && c->x < 640 * 256 && c->y >= 0 && c->y < 480 * 256);
+    }
+    EXPECT_EQ(kinds, GetParam().kinds);
+    ASSERT_NE(scene->Player(), nullptr);
+    EXPECT_EQ(scene->Player()->isPlayer, 1u);
+    EXPECT_EQ(battle.player, scene->Player());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, StageLineUp,
+    ::testing::Values(LineUpCase{0, {1}}, LineUpCase{1, {2, 11, 12}},
+                      LineUpCase{4, {1, 2, 3, 4, 5, 11, 12, 13, 14}}, LineUpCase{5, {1}},
+                      LineUpCase{18, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
+                      LineUpCase{19, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 1}},
+                      LineUpCase{-3, {}}));
+
+TEST_F(StageSceneTest, MouseGivesThePlayerItsOrders) {
+    Start("stage 0");
+    StageFrame();
+    Character& p = *scene->Player();
+    p.ResetToIdle();
+    inputSnapshot.mouseX = p.screenX + 100;
+    inputSnapshot.mouseY = p.screenY;
+    struct Step {
+        uint8_t left, right, middle;
+        int32_t targetSpeed;
+    };
+    const Step steps[] = {
+        {MousePressed, 0, 0, 512},  {MouseHeld, 0, 0, 512},
+        {MouseReleased, 0, 0, 512}, {0, 0, 0, 0}, // the release frame still walks
+        {MousePressed | MouseDoubleClick, 0, 0, 1024},
+        {0, 0, MouseHeld, 1024},    {0, 0, 0, 0},
+    };
+    for (const Step& step : steps) {
+        inputSnapshot.mouseButton = {step.left, step.right, step.middle};
+        scene->Update();
+        EXPECT_EQ(p.targetSpeed, step.targetSpeed);
+        EXPECT_EQ(p.targetAngle, 0); // toward the cursor on the right
+    }
+    p.ResetToIdle();
+    inputSnapshot.mouseButton = {0, MousePressed, 0};
+    inputSnapshot.mouseY = p.screenY + 100;
+    inputSnapshot.mouseX = p.screenX;
+    scene->Update();
+    EXPECT_EQ(p.state, Character::Throwing);
+    EXPECT_EQ(p.targetX, inputSnapshot.mouseX * 256);
+    EXPECT_EQ(p.targetY, inputSnapshot.mouseY * 256);
 }
 
 } // namespace
