@@ -120,8 +120,10 @@ void InputSystem::ReadMouse(int32_t& x, int32_t& y, uint8_t& left, uint8_t& righ
             s = static_cast<uint8_t>((s & MouseDoubleClick) | MouseHeld);
         } else {
             uint32_t now = clock.Milliseconds();
-            if (now - lastPressTime[b] < 320 && std::abs(mouse.x - lastPressX[b]) < 4 &&
-                std::abs(mouse.y - lastPressY[b]) < 4) {
+            // In 64 bits: replayed positions may lie anywhere in 32.
+            if (now - lastPressTime[b] < 320 &&
+                std::abs(int64_t{mouse.x} - lastPressX[b]) < 4 &&
+                std::abs(int64_t{mouse.y} - lastPressY[b]) < 4) {
                 s = MouseDoubleClick | MousePressed;
             } else {
                 s = MousePressed;

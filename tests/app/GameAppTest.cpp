@@ -10,6 +10,7 @@
 #include "game/Scene.h"
 #include "input/ScanCodes.h"
 #include "platform/headless/HeadlessWindow.h"
+#include "sound/SoundSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,22 @@ TEST_F(GameAppTest, ReplayReproducesTheRecordedInput) {
     EXPECT_EQ(left[1], 2);  // released on frame 2
     EXPECT_EQ(left[6], 1);  // frame 7: pressed again, but far from the last press
     EXPECT_EQ(zPresses, 8); // frames 5, 10, ..., 40
+}
+
+TEST_F(GameAppTest, ServicesEndWithTheAppThatStartedThem) {
+    // An app that never reached OnExit: the sound device it started refers to
+    // its window's audio, which must not be stopped after the window is gone.
+    {
+        HeadlessWindow window;
+        GameApp app(options, window);
+        ASSERT_TRUE(app.Create(window, WindowSettings{}));
+        app.OnIdle(); // the boot scene starts every service
+        ASSERT_NE(services.soundDevice, nullptr);
+        ASSERT_NE(PublishedMixer(), nullptr);
+    }
+    EXPECT_EQ(services.soundDevice, nullptr);
+    EXPECT_EQ(services.display, nullptr);
+    EXPECT_EQ(PublishedMixer(), nullptr);
 }
 
 TEST_F(GameAppTest, DisplayFailureEndsTheProcessWithAMessage) {

@@ -7,6 +7,9 @@ set -euo pipefail
 : "${TORIVELA:?}" "${SDL_AUDIO_PROBE:?}"
 command -v xvfb-run >/dev/null || { echo "xvfb-run missing (scripts/bootstrap installs it)"; exit 1; }
 command -v sox >/dev/null || { echo "sox missing (scripts/bootstrap installs it)"; exit 1; }
+# Under a sanitizer build, libraries that SDL loads (D-Bus, X11) leave
+# allocations behind at exit; leaks of our own code are caught by the headless runs.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace torivela {
@@ -116,27 +117,32 @@ TEST_F(InputSystemTest, DoubleClickSequence) {
 }
 
 TEST_F(InputSystemTest, SecondPressTooFarOrTooLateIsANewPress) {
+    // Positions far apart (a replayed recording can hold any) are far, not an
+    // overflowing distance.
+    constexpr int32_t Min = INT32_MIN, Max = INT32_MAX;
     struct Case {
-        int dx;
+        int32_t from, to;
         uint32_t delay;
         int expected;
-    } cases[] = {{3, 100, 17}, {4, 100, 1}, {-4, 100, 1}, {0, 319, 17}, {0, 320, 1}};
+    } cases[] = {{100, 103, 100, 17}, {100, 104, 100, 1}, {100, 96, 100, 1}, {100, 100, 319, 17},
+                 {100, 100, 320, 1},  {Min, 5, 100, 1},   {Max, -5, 100, 1}, {Min, Min, 100, 17}};
     for (const auto& c : cases) {
         InputSystem fresh(&devices, clock, nullptr, nullptr);
         int32_t x, y;
         uint8_t l, r, m;
         devices.mouse = {};
-        devices.mouse.x = 100;
+        devices.mouse.x = c.from;
+        devices.mouse.y = c.from;
         devices.mouse.buttons[0] = true;
         fresh.ReadMouse(x, y, l, r, m);
         devices.mouse.buttons[0] = false;
         fresh.ReadMouse(x, y, l, r, m);
         clock.Advance(c.delay);
-        devices.mouse.x = 100 + c.dx;
+        devices.mouse.x = c.to;
         devices.mouse.buttons[0] = true;
         fresh.ReadMouse(x, y, l, r, m);
-        EXPECT_EQ(l, c.expected) << c.dx << " px, " << c.delay << " ms";
-        EXPECT_EQ(x, 100 + c.dx);
+        EXPECT_EQ(l, c.expected) << c.from << " to " << c.to << " px, " << c.delay << " ms";
+        EXPECT_EQ(x, c.to);
     }
 }
 
