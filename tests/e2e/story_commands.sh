@@ -3,30 +3,11 @@
 # picks the first item and reads the dialogue) to its end and back to the title.
 set -euo pipefail
 : "${TORIVELA:?}" "${TVTOOL:?}"
+source "$(dirname "$0")/lib/endless_data.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-mkdir Data.tpf Script.tpf Bgm.tpf
-# The title menu needs its three items to be clicked.
-convert -size 100x60 xc:'#2040c0' BMP3:Data.tpf/TitleMenu.bmp
-cat > menu.json <<'MENU'
-{"image": "TitleMenu.bmp",
- "cells": [{"x": 0, "y": 0, "width": 100, "height": 20, "anchorX": 50, "anchorY": 10, "mirrored": 0},
-           {"x": 0, "y": 20, "width": 100, "height": 20, "anchorX": 50, "anchorY": 10, "mirrored": 0},
-           {"x": 0, "y": 40, "width": 100, "height": 20, "anchorX": 50, "anchorY": 10, "mirrored": 0}],
- "sequences": [{"frames": [[0, 1]]}, {"frames": [[1, 1]]}, {"frames": [[2, 1]]}]}
-MENU
-"$TVTOOL" ani build menu.json -o Data.tpf/TitleMenu.ani
-# Characters need their throwing sequences (8 to 11) to last past tick 8 to
-# release bombs: one 16 x 24 cell for every sequence, ten ticks long.
-convert -size 16x24 xc:'#e0c040' BMP3:Data.tpf/Fighter.bmp
-{
-    printf '{"image": "Fighter.bmp", "cells": [{"x": 0, "y": 0, "width": 16, "height": 24, '
-    printf '"anchorX": 8, "anchorY": 23, "mirrored": 0}], "sequences": ['
-    for i in $(seq 0 19); do printf '%s{"frames": [[0, 10]]}' "$([ $i = 0 ] || echo ,)"; done
-    printf ']}\n'
-} > fighter.json
-for name in ply nab; do "$TVTOOL" ani build fighter.json -o Data.tpf/Baku_$name.ani; done
+make_test_data .
 cat > story.tvs <<'STORY'
 *story
 music event
