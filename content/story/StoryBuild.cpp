@@ -3,9 +3,10 @@
 // (a line without a speaker in the narrator's).
 #include "content/story/StoryBuild.h"
 
+#include <cctype>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -13,6 +14,62 @@
 namespace torivela::content {
 
 namespace {
+
+struct VoicedSay {
+    std::optional<std::string> speaker;
+    std::string digits;
+    std::string words;
+};
+
+// Matches a whole line `say ["Speaker"[,]] "{voice N}words"`; anything else
+// (other statements, a say without a voice) gives nothing.
+std::optional<VoicedSay> ParseVoicedSay(const std::string& line) {
+    size_t i = 0;
+    const auto skipSpace = [&] {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
+            ++i;
+    };
+    const auto quoted = [&]() -> std::optional<std::string> {
+        if (i >= line.size() || line[i] != '"') return std::nullopt;
+        const size_t end = line.find('"', i + 1);
+        if (end == std::string::npos) return std::nullopt;
+        std::string text = line.substr(i + 1, end - i - 1);
+        i = end + 1;
+        return text;
+    };
+    skipSpace();
+    if (line.compare(i, 3, "say") != 0) return std::nullopt;
+    i += 3;
+    const size_t afterSay = i;
+    skipSpace();
+    if (i == afterSay) return std::nullopt;
+    std::optional<std::string> first = quoted();
+    if (!first) return std::nullopt;
+    skipSpace();
+    VoicedSay say;
+    std::string body;
+    if (i < line.size() && (line[i] == ',' || line[i] == '"')) {
+        if (line[i] == ',') ++i;
+        skipSpace();
+        const std::optional<std::string> second = quoted();
+        if (!second) return std::nullopt;
+        say.speaker = *first;
+        body = *second;
+        skipSpace();
+    } else {
+        body = *first;
+    }
+    if (i != line.size()) return std::nullopt;
+    constexpr std::string_view tag = "{voice ";
+    if (body.compare(0, tag.size(), tag) != 0) return std::nullopt;
+    size_t k = tag.size();
+    while (k < body.size() && std::isdigit(static_cast<unsigned char>(body[k])))
+        ++k;
+    if (k == tag.size() || k >= body.size() || body[k] != '}') return std::nullopt;
+    say.digits = body.substr(tag.size(), k - tag.size());
+    say.words = body.substr(k + 1);
+    return say;
+}
 
 std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -81,21 +138,20 @@ Story LoadStory(const std::filesystem::path& sourceDir) {
     }
 
     const std::map<std::string, int> cast = ReadCast(castPath);
-    static const std::regex voiced(R"re(^\s*say\s+(?:"([^"]*)"\s*,?\s*)?"\{voice (\d+)\}([^"]*)"\s*$)re");
     std::istringstream lines(source);
     std::string line;
     int number = 0;
     std::set<std::string> found;
     while (std::getline(lines, line)) {
         ++number;
-        std::smatch m;
-        if (!std::regex_match(line, m, voiced)) continue;
-        const std::string speaker = m[1].matched ? m[1].str() : "Narrator";
+        const std::optional<VoicedSay> say = ParseVoicedSay(line);
+        if (!say) continue;
+        const std::string speaker = say->speaker.value_or("Narrator");
         const auto style = cast.find(speaker);
         if (style == cast.end())
             throw std::runtime_error(story.sourcePath + ":" + std::to_string(number) + ": speaker \"" +
                                      speaker + "\" has no voice in " + castPath.string());
-        VoicedLine voice{m[2].str() + ".wav", speaker, SpokenWords(m[3].str()), style->second};
+        VoicedLine voice{say->digits + ".wav", speaker, SpokenWords(say->words), style->second};
         if (found.insert(voice.file).second) story.voices.push_back(voice);
     }
     // Every voice the program plays must be one of the lines found above.
