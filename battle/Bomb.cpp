@@ -35,11 +35,7 @@ int32_t DrawContacts() {
 
 void Bomb::Init(const SpawnParams* params) {
     if (params) {
-        x = params->x;
-        y = params->y;
-        z = params->z;
-        angle = params->angle;
-        speed = params->speed;
+        TakeMotion(*params);
         aux2 = params->value;
         owner = params->owner;
     }

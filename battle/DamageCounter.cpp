@@ -28,11 +28,7 @@ constexpr int32_t BrightenStep = 8;
 void DamageCounter::Init(const SpawnParams* params) {
     int64_t amount = 0;
     if (params) {
-        x = params->x;
-        y = params->y;
-        z = params->z;
-        angle = params->angle;
-        speed = params->speed;
+        TakeMotion(*params);
         owner = params->owner;
         amount = std::llabs(int64_t{params->value});
     }
@@ -64,11 +60,7 @@ void DamageCounter::Update() {
 void DamageDigit::Init(const SpawnParams* params) {
     layer = 4;
     if (params) {
-        x = params->x;
-        y = params->y;
-        z = params->z;
-        angle = params->angle;
-        speed = params->speed;
+        TakeMotion(*params);
         owner = params->owner;
         tick = params->value;
     }

@@ -20,11 +20,7 @@ constexpr int32_t DustAlpha = 128;
 
 void Smoke::Init(const SpawnParams* params) {
     if (params) {
-        x = params->x;
-        y = params->y;
-        z = params->z;
-        angle = params->angle;
-        speed = params->speed;
+        TakeMotion(*params);
         aux2 = params->value;
     }
     LoadSprite(AnimationName);

@@ -51,11 +51,7 @@ void Explosion::Draw() {
 
 void Spark::Init(const SpawnParams* params) {
     if (params) {
-        x = params->x;
-        y = params->y;
-        z = params->z;
-        angle = params->angle;
-        speed = params->speed;
+        TakeMotion(*params);
     }
     LoadSprite(AnimationName);
     const MathTables& maths = Maths();

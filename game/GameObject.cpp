@@ -25,4 +25,12 @@ void GameObject::ResetBase() {
     kind = 0;
 }
 
+void GameObject::TakeMotion(const SpawnParams& params) {
+    x = params.x;
+    y = params.y;
+    z = params.z;
+    angle = params.angle;
+    speed = params.speed;
+}
+
 } // namespace torivela

@@ -26,6 +26,9 @@ public:
 
     // Puts the base fields back to their initial values (done by Add).
     void ResetBase();
+    // Takes position, height, direction and speed from a spawn block: what
+    // every moving battle object starts with.
+    void TakeMotion(const SpawnParams& params);
 
     void* resource = nullptr;
     void* owner = nullptr;
