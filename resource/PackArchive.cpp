@@ -39,11 +39,13 @@ bool PackArchive::Open(const std::string& name) {
     file.reset();
     entries.clear();
     path.clear();
+    folderNames.reset();
 
     std::error_code error;
     if (std::filesystem::is_directory(name, error)) {
         mode = PackMode::Directory;
         path = name;
+        folderNames = std::make_unique<FolderNames>(name);
         return true;
     }
     mode = PackMode::Pack;
@@ -161,11 +163,15 @@ uint32_t PackArchive::OpenEntryHandle(std::string_view name, FileHandle& handle)
     return *storedLength;
 }
 
-uint32_t PackArchive::OpenDirectoryFile(std::string_view name, FileHandle& handle) const {
+uint32_t PackArchive::OpenDirectoryFile(std::string_view name, FileHandle& handle) {
     name = CStringPrefix(name);
     if (!IsPlainFileName(name)) return 0;
     uint32_t length = 0;
     handle = OpenFileHandle((std::filesystem::path(path) / name).string(), false, length);
+    if (handle != NoFileHandle) return length;
+    auto actual = folderNames->Find(name);
+    if (!actual || *actual == name) return 0;
+    handle = OpenFileHandle((std::filesystem::path(path) / *actual).string(), false, length);
     return handle == NoFileHandle ? 0 : length;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "resource/FileStream.h"
+#include "resource/FolderNames.h"
 #include "resource/PackFormat.h"
 
 #include <memory>
@@ -36,7 +37,9 @@ public:
     uint32_t ReadEntry(std::string_view name, Block& block);
     // A stored entry's data through a file handle placed at its first byte; the
     // result is its length. In pack mode the handle is the pack's own and must
-    // stay open; in directory mode it is a new file the caller closes.
+    // stay open; in directory mode it is a new file the caller closes. In
+    // directory mode letter case does not matter: the exact name is tried
+    // first, then the folder's file whose name differs only in case.
     uint32_t OpenEntryHandle(std::string_view name, FileHandle& handle);
 
     PackMode Mode() const { return mode; }
@@ -60,7 +63,7 @@ private:
     template <typename Accept>
     std::optional<size_t> Lookup(std::string_view name, Accept accept) const;
     bool OpenPackFile(const std::string& name);
-    uint32_t OpenDirectoryFile(std::string_view name, FileHandle& handle) const;
+    uint32_t OpenDirectoryFile(std::string_view name, FileHandle& handle);
     Block Decode(const PackEntry& entry, const uint8_t* stored, uint32_t storedLength);
 
     std::unique_ptr<LzssCodec> lzss;
@@ -69,6 +72,8 @@ private:
     std::vector<PackEntry> entries; // including the end mark
     PackMode mode = PackMode::Closed;
     std::string path;
+    // Directory mode: names whose exact spelling is missing, found case-blind.
+    std::unique_ptr<FolderNames> folderNames;
 };
 
 } // namespace torivela

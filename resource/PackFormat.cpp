@@ -45,11 +45,10 @@ void SerializeEntry(const PackEntry& entry, uint8_t* bytes) {
 }
 
 bool CompressedLengthsPlausible(const PackEntry& entry, uint32_t storedLength) {
-    uint64_t streamLength = storedLength;
-    if (entry.method == static_cast<uint8_t>(PackMethod::LzssHuffman)) {
-        if (entry.symbolCount > HuffmanMaxSymbolsPerByte * storedLength) return false;
-        streamLength = entry.symbolCount;
-    }
+    if (entry.decodedLength > MaxDecodedEntryLength) return false;
+    uint64_t streamLength = entry.method == static_cast<uint8_t>(PackMethod::LzssHuffman)
+                                ? entry.symbolCount
+                                : storedLength;
     return entry.decodedLength <= LzssMaxExpansion * streamLength;
 }
 

@@ -37,18 +37,20 @@ void WriteLittle32(uint8_t* bytes, uint32_t value);
 PackEntry ParseEntry(const uint8_t* bytes);
 void SerializeEntry(const PackEntry& entry, uint8_t* bytes);
 
-// True when a compressed entry's lengths are within what its stored bytes can
-// produce, so decoding it never allocates or loops beyond a fixed multiple of
-// the data actually present:
+// True when a compressed entry's decoded length is one its data can produce and
+// the reader may allocate. Decoding stops once that length is filled, so the
+// decoded length bounds both the block and the work:
 //  - an LZSS stream yields at most 9 bytes per stream byte (a 2-byte match
-//    copies at most 18), so the decoded length may be at most 9 x its length;
-//  - the Huffman stage spends at least one bit per symbol (a tree of two or
-//    more leaves), so it yields at most 8 symbols per stored byte.
-// A single-leaf tree could code more symbols in no bits, but no encoder writes
-// such a stream beyond a couple of bytes, so the bound refuses it.
+//    copies at most 18), so method 1 decodes to at most 9 x its stored length;
+//  - method 2 decodes its symbol count through the same LZSS stage, so at most
+//    9 x that count. The count itself is not bounded by the stored bytes: a
+//    one-leaf tree codes any number of symbols in no bits (a long run of one
+//    byte value is coded that way), and bits past the end read as ones;
+//  - no entry decodes to more than MaxDecodedEntryLength, far beyond any
+//    picture, sound or script, so a forged length cannot claim gigabytes.
 bool CompressedLengthsPlausible(const PackEntry& entry, uint32_t storedLength);
 
 inline constexpr uint64_t LzssMaxExpansion = 9;
-inline constexpr uint64_t HuffmanMaxSymbolsPerByte = 8;
+inline constexpr uint32_t MaxDecodedEntryLength = 256u << 20;
 
 } // namespace torivela

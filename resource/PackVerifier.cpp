@@ -15,12 +15,13 @@ namespace torivela {
 namespace {
 
 // How many bytes an LZSS stream produces when decoded without a capacity
-// limit; `next` yields the stream's bytes and returns false at its end.
-template <typename NextByte> uint64_t LzssProducedLength(NextByte next) {
+// limit; `next` yields the stream's bytes and returns false at its end. Counting
+// stops once past `limit`, so a huge symbol count costs no more than that.
+template <typename NextByte> uint64_t LzssProducedLength(NextByte next, uint64_t limit) {
     uint64_t produced = 0;
     uint32_t flags = 0;
     uint8_t c = 0;
-    for (;;) {
+    while (produced <= limit) {
         flags >>= 1;
         if (!(flags & 0x100)) {
             if (!next(c)) break;
@@ -143,7 +144,7 @@ private:
                 if (pos >= stored.size()) return false;
                 c = stored[pos++];
                 return true;
-            });
+            }, entry.decodedLength);
         } else {
             HuffmanDecoder huffman(stored.data(), static_cast<uint32_t>(stored.size()),
                                    entry.symbolCount);
@@ -151,7 +152,8 @@ private:
                 Problem(i, "Huffman tree is malformed");
                 return false;
             }
-            produced = LzssProducedLength([&](uint8_t& c) { return huffman.NextSymbol(c); });
+            produced = LzssProducedLength([&](uint8_t& c) { return huffman.NextSymbol(c); },
+                                          entry.decodedLength);
         }
         if (produced == entry.decodedLength) return true;
         Problem(i, "stream decodes to " + std::to_string(produced) + " bytes, " +

@@ -150,25 +150,37 @@ TEST_F(PackArchiveTest, EntriesWithBadOffsetsAreUnreadable) {
     EXPECT_EQ(handle, NoFileHandle);
 }
 
-// Compressed entries whose lengths their stored bytes cannot produce are
-// refused before anything is allocated; the bound itself is accepted.
+// Compressed entries whose lengths their data cannot produce are refused
+// before anything is allocated; the bounds themselves are accepted.
 TEST_F(PackArchiveTest, ImplausibleDecodedLengthsAreRefused) {
-    uint32_t start = DataStart(7);
+    uint32_t start = DataStart(8);
     Bytes data(45, 0);
     OpenBytes(RawPack({{"LZ.AT.BOUND", 1, start, 0, 90},
                        {"LZ.HUGE", 1, start + 10, 0, 0xFFFFFFFF},
                        {"LZ.JUST.OVER", 1, start + 20, 0, 91},
                        {"HUF.AT.BOUND", 2, start + 30, 40, 360},
-                       {"HUF.SYMBOLS", 2, start + 35, 41, 9},
-                       {"HUF.DECODED", 2, start + 40, 40, 361},
+                       {"HUF.DECODED", 2, start + 35, 40, 361},
+                       {"HUF.HUGE", 2, start + 40, 0xFFFFFFFF, MaxDecodedEntryLength + 1},
+                       {"HUF.EMPTY", 2, start + 40, 0, 0},
                        {"", 0, start + 45}},
                       data));
     EXPECT_EQ(Read(pack, "LZ.AT.BOUND").size(), 90u);
     EXPECT_FALSE(Readable(pack, "LZ.HUGE"));
     EXPECT_FALSE(Readable(pack, "LZ.JUST.OVER"));
     EXPECT_EQ(Read(pack, "HUF.AT.BOUND").size(), 360u);
-    EXPECT_FALSE(Readable(pack, "HUF.SYMBOLS"));
     EXPECT_FALSE(Readable(pack, "HUF.DECODED"));
+    EXPECT_FALSE(Readable(pack, "HUF.HUGE"));
+    EXPECT_TRUE(Readable(pack, "HUF.EMPTY"));
+}
+
+// A one-leaf tree codes every symbol in no bits, so two stored bytes may
+// legally hold thousands of symbols: such an entry reads whole.
+TEST_F(PackArchiveTest, SingleLeafHuffmanEntryReadsWhole) {
+    // Bit 0 (a leaf) and the symbol 0xFF: every LZSS-stream byte is 0xFF, a
+    // flag byte of eight literals followed by the literals.
+    uint32_t start = DataStart(2);
+    OpenBytes(RawPack({{"BLANK.BMP", 2, start, 9000, 8000}, {"", 0, start + 2}}, {0x7F, 0x80}));
+    EXPECT_EQ(Read(pack, "Blank.bmp"), Bytes(8000, 0xFF));
 }
 
 TEST_F(PackArchiveTest, DirectoryModeServesFilesInsideOnly) {
@@ -197,6 +209,39 @@ TEST_F(PackArchiveTest, DirectoryModeServesFilesInsideOnly) {
         EXPECT_EQ(pack.OpenEntryHandle(name, handle), 0u) << name;
         EXPECT_EQ(handle, NoFileHandle) << name;
     }
+}
+
+// An extracted pack has upper-case file names while the game asks for
+// "Explosion.wav": a folder is searched case-blind after the exact name.
+TEST_F(PackArchiveTest, DirectoryModeIgnoresLetterCase) {
+    std::filesystem::create_directories(dir / "Data.tpf" / "SUB");
+    test::WriteFile(dir / "Data.tpf" / "EXPLOSION.WAV", Text("boom"));
+    test::WriteFile(dir / "Data.tpf" / "Font.tfn", Text("mixed"));
+    test::WriteFile(dir / "Data.tpf" / "FONT.TFN", Text("upper"));
+    test::WriteFile(dir / "Data.tpf" / "\x82\x81.BMP", Text("wide"));
+    test::WriteFile(dir / "Data.tpf" / "SUB" / "INNER.BIN", Text("inner"));
+    pack.Open((dir / "Data.tpf").string());
+
+    auto content = [&](std::string_view name) {
+        FileStream stream;
+        if (!stream.OpenInPack(pack, name)) return std::string("(none)");
+        std::string bytes(stream.Size(), '\0');
+        stream.Read(bytes.data(), stream.Size());
+        return bytes;
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {"Explosion.wav", "boom"},
+        {"explosion.WAV", "boom"},
+        {"Font.tfn", "mixed"},  // the exact name first
+        {"FONT.TFN", "upper"},
+        {"font.tfn", "upper"},  // of two case-blind matches, the smaller name
+        {"\x82\x60.bmp", "wide"}, // a full-width letter folds as a whole character
+        {"sub/inner.bin", "(none)"},
+        {"SUB", "(none)"},
+        {"Missing.wav", "(none)"},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(content(name), expected) << name;
 }
 
 } // namespace

@@ -68,6 +68,17 @@ TEST_F(PackToolTest, CreateThenCatRoundTripsEveryMethod) {
     }
 }
 
+TEST_F(PackToolTest, CatDecodesASingleLeafHuffmanEntry) {
+    uint32_t start = test::DataStart(2);
+    test::WriteFile(dir / "leaf.tpf", test::RawPack({{"RUN.BIN", 2, start, 1125, 1000},
+                                                     {"", 0, start + 2}},
+                                                    {0x7F, 0x80}));
+    auto cat = Tvtool("pack cat " + Quote(dir / "leaf.tpf") + " run.bin");
+    EXPECT_EQ(cat.status, 0);
+    EXPECT_EQ(cat.output, std::string(1000, '\xFF'));
+    EXPECT_EQ(Tvtool("pack verify " + Quote(dir / "leaf.tpf")).status, 0);
+}
+
 TEST_F(PackToolTest, ListsPacksAndDirectories) {
     std::filesystem::create_directory(dir / "Data.tpf");
     test::WriteFile(dir / "Data.tpf" / "b.bin", Text("bb"));
