@@ -65,35 +65,40 @@ struct Span {
     int64_t s, sn, d, dn;
 };
 
-bool ClipAxis(Span& a, int64_t sourceLow, int64_t sourceHigh, int64_t destLow, int64_t destHigh) {
+// Cuts one axis. Reversed (a mirrored draw), the source's first column shows at
+// the destination's right end, so a cut at either end of one rectangle takes
+// its share from the opposite end of the other.
+bool ClipAxis(Span& a, int64_t sourceLow, int64_t sourceHigh, int64_t destLow, int64_t destHigh,
+              bool reversed) {
     const int64_t sn0 = a.sn, dn0 = a.dn;
     if (sn0 < 1 || dn0 < 1) return false;
+    // Takes `k` from the low or the high end of a position and size.
+    auto cut = [](int64_t& position, int64_t& size, int64_t k, bool low) {
+        if (low) position += k;
+        size -= k;
+    };
     const int64_t sourceEnd = a.s + sn0;
     if (a.s < sourceLow) {
         int64_t k = sourceLow - a.s;
-        a.s = sourceLow;
-        a.sn -= k;
-        a.d += k * dn0 / sn0;
-        a.dn -= k * dn0 / sn0;
+        cut(a.s, a.sn, k, true);
+        cut(a.d, a.dn, k * dn0 / sn0, !reversed);
     }
     if (sourceEnd > sourceHigh) {
         int64_t k = sourceEnd - sourceHigh;
-        a.sn -= k;
-        a.dn -= k * dn0 / sn0;
+        cut(a.s, a.sn, k, false);
+        cut(a.d, a.dn, k * dn0 / sn0, reversed);
     }
     if (a.sn < 1 || a.dn < 1) return false;
     const int64_t destEnd = a.d + a.dn;
     if (a.d < destLow) {
         int64_t k = destLow - a.d;
-        a.d = destLow;
-        a.dn -= k;
-        a.s += k * sn0 / dn0;
-        a.sn -= k * sn0 / dn0;
+        cut(a.d, a.dn, k, true);
+        cut(a.s, a.sn, k * sn0 / dn0, !reversed);
     }
     if (destEnd > destHigh) {
         int64_t k = destEnd - destHigh;
-        a.dn -= k;
-        a.sn -= k * sn0 / dn0;
+        cut(a.d, a.dn, k, false);
+        cut(a.s, a.sn, k * sn0 / dn0, reversed);
     }
     return a.sn >= 1 && a.dn >= 1;
 }
@@ -101,15 +106,18 @@ bool ClipAxis(Span& a, int64_t sourceLow, int64_t sourceHigh, int64_t destLow, i
 } // namespace
 
 std::optional<StretchRegion> ClipStretch(const Rect& destBounds, const Rect& sourceBounds,
-                                         const Rect& destRect, const Rect& sourceRect) {
+                                         const Rect& destRect, const Rect& sourceRect,
+                                         bool mirrored) {
     Span h{sourceRect.left, int64_t{sourceRect.right} - sourceRect.left, destRect.left,
            int64_t{destRect.right} - destRect.left};
     Span v{sourceRect.top, int64_t{sourceRect.bottom} - sourceRect.top, destRect.top,
            int64_t{destRect.bottom} - destRect.top};
     if (h.sn < 1 || h.dn < 1 || v.sn < 1 || v.dn < 1) return std::nullopt;
     // The source cuts of both axes come before the destination cuts.
-    if (!ClipAxis(h, sourceBounds.left, sourceBounds.right, destBounds.left, destBounds.right) ||
-        !ClipAxis(v, sourceBounds.top, sourceBounds.bottom, destBounds.top, destBounds.bottom)) {
+    if (!ClipAxis(h, sourceBounds.left, sourceBounds.right, destBounds.left, destBounds.right,
+                  mirrored) ||
+        !ClipAxis(v, sourceBounds.top, sourceBounds.bottom, destBounds.top, destBounds.bottom,
+                  false)) {
         return std::nullopt;
     }
     // Whatever is left must overlap the destination and stay inside the source.

@@ -30,9 +30,11 @@ struct StretchRegion {
 };
 
 // destRect is normalised (left <= right). The source is cut to sourceBounds and
-// the destination to destBounds, each moving the other by the proportional
-// amount of the starting sizes.
+// the destination to destBounds, each losing the proportional amount of the
+// starting sizes on the side that shows the cut part: the same side unmirrored,
+// the opposite side when `mirrored` (the source's left shows at the right).
 std::optional<StretchRegion> ClipStretch(const Rect& destBounds, const Rect& sourceBounds,
-                                         const Rect& destRect, const Rect& sourceRect);
+                                         const Rect& destRect, const Rect& sourceRect,
+                                         bool mirrored);
 
 } // namespace torivela

@@ -175,7 +175,7 @@ void Surface::DrawStretched(Surface& dest, const Rect& destRect, const Rect& sou
         mirror = true;
     }
     mode = EffectiveMode(mode, alpha);
-    auto region = ClipStretch(dest.FullRect(), FullRect(), normalised, sourceRect);
+    auto region = ClipStretch(dest.FullRect(), FullRect(), normalised, sourceRect, mirror);
     if (!region) return;
     const StretchRegion& r = *region;
     Widening widening = Widening::Table;

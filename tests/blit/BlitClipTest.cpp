@@ -68,6 +68,7 @@ struct StretchClipCase {
     const char* what;
     Rect dest, source;
     std::optional<StretchRegion> expected;
+    bool mirrored = false;
 };
 
 TEST(BlitClip, StretchTable) {
@@ -102,9 +103,34 @@ TEST(BlitClip, StretchTable) {
          {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
          Sprite,
          StretchRegion{0, 0, 640, 480, 16, 16, 1, 1}},
+        // Mirrored, the source's right end shows at the destination's left, so
+        // each cut takes its share from the other rectangle's opposite end.
+        {"mirrored, 20 past the left at scale 2 loses the last 10 source columns",
+         {-20, 0, 44, 64},
+         Sprite,
+         StretchRegion{0, 0, 44, 64, 0, 0, 22, 32},
+         true},
+        {"mirrored right cut loses the first source columns",
+         {600, 0, 664, 64},
+         Sprite,
+         StretchRegion{600, 0, 40, 64, 12, 0, 20, 32},
+         true},
+        {"mirrored source past the left of its surface loses the destination's right",
+         {0, 0, 64, 64},
+         Rect{-8, 0, 24, 32},
+         StretchRegion{0, 0, 48, 64, 0, 0, 24, 32},
+         true},
+        {"mirrored source past the right of its surface loses the destination's left",
+         {0, 0, 64, 64},
+         Rect{16, 0, 48, 32},
+         StretchRegion{32, 0, 32, 64, 16, 0, 16, 32},
+         true},
+        {"mirrored rows are not turned", {0, 470, 16, 486}, Sprite,
+         StretchRegion{0, 470, 16, 10, 0, 0, 32, 20}, true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ClipStretch(Screen, Sprite, c.dest, c.source), c.expected) << c.what;
+        EXPECT_EQ(ClipStretch(Screen, Sprite, c.dest, c.source, c.mirrored), c.expected)
+            << c.what;
     }
 }
 

@@ -82,8 +82,19 @@ TEST_P(FastVsReferenceTest, AddColourDraws) {
     }
 }
 
+// The source turned left to right.
+void FlipColumns(const Surface& source, Surface& flipped) {
+    for (int32_t y = 0; y < source.Height(); ++y)
+        for (int32_t x = 0; x < source.Width(); ++x)
+            flipped.Row(y)[source.Width() - 1 - x] = source.Row(y)[x];
+    flipped.SetColourKeyFlag(source.ColourKeyFlag());
+}
+
+// A mirrored stretch is checked against the plain stretch of the flipped
+// source, so that a clipped mirrored draw must show exactly the columns the
+// same clipping shows of the picture seen in a mirror.
 TEST_P(FastVsReferenceTest, StretchedDraws) {
-    Surface source(29, 17), dest(61, 43), expected(61, 43);
+    Surface source(29, 17), flipped(29, 17), dest(61, 43), expected(61, 43);
     for (int round = 0; round < 3000; ++round) {
         FillRandom(source, rng);
         FillRandom(dest, rng);
@@ -98,18 +109,26 @@ TEST_P(FastVsReferenceTest, StretchedDraws) {
         Rect destRect{dl, dt, dl + 1 + static_cast<int32_t>(rng() % 90),
                       dt + 1 + static_cast<int32_t>(rng() % 60)};
         const bool mirrored = rng() % 2;
+        const Rect normalised = destRect;
         if (mirrored) std::swap(destRect.left, destRect.right);
-        Rect normalised = destRect;
-        if (mirrored) std::swap(normalised.left, normalised.right);
 
-        if (auto region = ClipStretch(dest.FullRect(), source.FullRect(), normalised, sourceRect)) {
-            ReferenceStretch(source, expected, *region, mirrored, EffectiveMode(mode, alpha), alpha,
-                             source.ColourKeyFlag());
+        const Surface* drawn = &source;
+        Rect drawnRect = sourceRect;
+        if (mirrored) {
+            FlipColumns(source, flipped);
+            drawn = &flipped;
+            drawnRect.left = source.Width() - sourceRect.right;
+            drawnRect.right = source.Width() - sourceRect.left;
+        }
+        if (auto region = ClipStretch(dest.FullRect(), drawn->FullRect(), normalised, drawnRect, false)) {
+            ReferenceStretch(*drawn, expected, *region, false, EffectiveMode(mode, alpha), alpha,
+                             drawn->ColourKeyFlag());
         }
         source.DrawStretched(dest, destRect, sourceRect, mode, alpha);
         ASSERT_TRUE(SamePixels(expected, dest))
             << "mode " << mode << " alpha " << alpha << " key " << source.ColourKeyFlag()
-            << " mirrored " << mirrored;
+            << " mirrored " << mirrored << " dest " << normalised.left << ".." << normalised.right
+            << " source " << sourceRect.left << ".." << sourceRect.right;
     }
 }
 

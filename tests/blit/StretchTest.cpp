@@ -68,6 +68,26 @@ TEST(Stretch, RowsAndLeftCut) {
     EXPECT_EQ(screen.PixelAt(44, 0), 0);
 }
 
+// A B C D mirrored at scale 2 shows D D C C B B A A; cut at either edge, the
+// part that stays on screen is exactly that part of the whole picture.
+TEST(Stretch, MirroredCutsKeepTheVisibleColumns) {
+    struct Case {
+        int32_t left;
+        Row columns;
+    } cases[] = {
+        {-2, {2, 2, 1, 1, 0, 0, 0xFF9C, 0xFF9C}}, // cut two at the left: C C B B A A
+        {2, {0xFF9C, 0xFF9C, 3, 3, 2, 2, 1, 1}},  // cut two at the right: D D C C B B
+        {-4, {1, 1, 0, 0, 0xFF9C, 0xFF9C, 0xFF9C, 0xFF9C}},
+    };
+    auto source = Numbered(4);
+    for (const auto& c : cases) {
+        Surface dest(8, 1);
+        source->DrawStretched(dest, {c.left + 8, 0, c.left, 1}, source->FullRect(),
+                              BlendMode::Copy, 256);
+        EXPECT_EQ(Columns(RowOf(dest, 0)), c.columns) << "left " << c.left;
+    }
+}
+
 TEST(Stretch, DitherTableLevels) {
     for (int32_t level = 0; level < DitherLevels; ++level) {
         int bits = 0;
