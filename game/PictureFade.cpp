@@ -22,8 +22,12 @@ void PictureFade::Init(const SpawnParams* params) {
     snapshot = CaptureScreen(false);
     picture = std::make_unique<ImageSurface>();
     if (!name.empty()) {
-        if (pack && !picture->LoadFromPack(*pack, name, false, false, 1))
+        // The background left afterwards shows the picture that loaded, so a
+        // missing file stays replaced by the fallback there too.
+        if (pack && !picture->LoadFromPack(*pack, name, false, false, 1)) {
             picture->LoadFromPack(*pack, FallbackPicture, false, false, 1);
+            name = FallbackPicture;
+        }
         hasPicture = true;
     } else {
         // No file: fade to the scene itself as it draws at this moment.

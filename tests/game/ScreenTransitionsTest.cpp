@@ -214,9 +214,14 @@ TEST_F(ScreenTransitionsTest, MissingPictureFallsBackToTheAngel) {
     test::ScreenFixture::Frame();
     test::ScreenFixture::Frame();
     EXPECT_EQ(ScreenPixel(5, 5), Pixel(0, 0, 200));
-    test::ScreenFixture::Frame(); // ends; the background of the missing file
+    test::ScreenFixture::Frame(); // ends; the background keeps the angel
     EXPECT_EQ(wellKnown.transition, nullptr);
-    EXPECT_NE(wellKnown.background, nullptr);
+    ASSERT_NE(wellKnown.background, nullptr);
+    EXPECT_EQ(static_cast<BackgroundPicture*>(wellKnown.background)->Picture()->Name(),
+              "angel_05.bmp");
+    test::ScreenFixture::Frame();
+    test::ScreenFixture::Frame();
+    EXPECT_EQ(ScreenPixel(5, 5), Pixel(0, 0, 200));
 }
 
 TEST_F(ScreenTransitionsTest, EmptyNameFadesToTheSceneAndLeavesNoBackground) {
