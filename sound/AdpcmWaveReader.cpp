@@ -49,11 +49,18 @@ bool AdpcmWaveReader::Open(FileStream& source) {
     const uint16_t coefficientCount = LoadLe16(raw + 20);
     if (parsed.formatTag != WaveFormatMsAdpcm) return false;
     if (parsed.channels < 1 || parsed.channels > 2) return false;
-    const ChunkSizes sizes = ChunkSizesFor(parsed.samplesPerSec, parsed.channels);
-    if (sizes.bytes == 0) return false;
-    // A block must fit in half a chunk, the standard block size for the rate.
-    if (blockSamples < 2 || MsAdpcmBlockBytes(parsed.channels, blockSamples) > sizes.bytes / 2)
-        return false;
+    ChunkSizes sizes = ChunkSizesFor(parsed.samplesPerSec, parsed.channels);
+    if (sizes.bytes == 0 || blockSamples < 2) return false;
+    // A block longer than a file's block-align field can state cannot exist.
+    const size_t blockBytes = MsAdpcmBlockBytes(parsed.channels, blockSamples);
+    if (blockBytes > std::numeric_limits<uint16_t>::max()) return false;
+    // A chunk is two standard blocks for the rate; files with larger blocks
+    // (common encoders write them) get chunks of two of their own blocks, so
+    // that a chunk still starts on a block boundary and decodes whole.
+    if (blockBytes > sizes.bytes / 2) {
+        sizes.bytes = static_cast<uint32_t>(2 * blockBytes);
+        sizes.pcmBytes = 2u * blockSamples * 2u * parsed.channels;
+    }
     if (coefficientCount * 4u > *formatLength - 22) return false;
     std::vector<uint8_t> pairs(coefficientCount * 4u);
     if (!riff.ReadBytes(pairs.data(), static_cast<uint32_t>(pairs.size()))) return false;

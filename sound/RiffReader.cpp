@@ -3,6 +3,7 @@
 
 #include "resource/FileStream.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -57,8 +58,8 @@ std::optional<DataChunk> RiffReader::ReadDataHeader() {
         if (!header) return std::nullopt;
     }
     if (std::memcmp(header->tag, "data", 4) != 0) return std::nullopt;
-    if (header->length > stream.Size() - offset) return std::nullopt;
-    return DataChunk{offset, header->length};
+    // A data chunk cut short by the end of the file plays what is there.
+    return DataChunk{offset, std::min(header->length, stream.Size() - offset)};
 }
 
 } // namespace torivela

@@ -26,7 +26,7 @@ public:
     // Exactly `count` bytes, or false.
     bool ReadBytes(void* dst, uint32_t count);
     // After the format chunk: an optional "fact" chunk, then the "data" chunk
-    // header. Refused when the data would run past the stream's end.
+    // header. A data chunk running past the stream's end is cut to what is there.
     std::optional<DataChunk> ReadDataHeader();
 
     uint32_t Offset() const { return offset; }

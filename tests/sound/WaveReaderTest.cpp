@@ -122,49 +122,85 @@ TEST(MsAdpcmTest, BlockDecodingAndItsEnds) {
     EXPECT_EQ(DecodeMsAdpcm(std::span(block).first(6), 1, 1012, out), 0u);
 }
 
+// Chunked reads with seeks give the bytes of one whole read, for standard
+// blocks and for larger ones (1024-byte mono blocks at 22.05 kHz, as common
+// encoders write them), whose chunks are two of the file's own blocks.
 TEST(AdpcmWaveReaderTest, ChunkedReadsAndSeeksMatchReadingEverything) {
-    // 22.05 kHz stereo: blocks of 1024 bytes, 1012 frames; varied codes.
-    std::vector<uint8_t> data;
-    uint32_t x = 12345;
-    for (int b = 0; b < 9; ++b) {
-        std::vector<uint8_t> block = {static_cast<uint8_t>(b % 7),
-                                      static_cast<uint8_t>((b + 3) % 7)};
-        PutLe16(block, 40);
-        PutLe16(block, 60);
-        for (int i = 0; i < 4; ++i)
-            PutLe16(block, static_cast<uint16_t>(i * 1000 - 1500));
-        while (block.size() < 1024) {
-            x = x * 1103515245 + 12345;
-            block.push_back(static_cast<uint8_t>(x >> 16));
-        }
-        data.insert(data.end(), block.begin(), block.end());
-    }
-    data.resize(data.size() - 300); // a short last block
-    FileStream stream;
-    test::OpenBytes(stream, AdpcmWave(2, 22050, 1012, 1024, data));
-    AdpcmWaveReader reader;
-    ASSERT_TRUE(reader.Open(stream));
-    std::vector<uint8_t> all(reader.GetDataSize());
-    const uint32_t total = reader.ReadAll(all.data());
-    ASSERT_GT(total, 8u * 4048u);
-    all.resize(total);
-
-    for (uint32_t start : {0u, 3u, 8096u, 10000u}) {
-        for (uint32_t piece : {7u, 8096u, 30000u}) {
-            ASSERT_TRUE(reader.Seek(start));
-            const uint32_t from = start + (start & 1); // odd offsets round up
-            std::vector<uint8_t> got;
-            std::vector<uint8_t> buffer(piece);
-            for (;;) {
-                const uint32_t n = reader.Read(buffer.data(), piece);
-                got.insert(got.end(), buffer.begin(), buffer.begin() + n);
-                if (n < piece) break;
+    struct Geometry {
+        uint16_t channels, samplesPerBlock, blockBytes;
+        uint32_t chunkBytes, chunkPcmBytes;
+    } geometries[] = {{2, 1012, 1024, 2048, 8096}, {1, 2036, 1024, 2048, 8144},
+                      {2, 4084, 4096, 8192, 32672}};
+    for (const Geometry& g : geometries) {
+        std::vector<uint8_t> data;
+        uint32_t x = 12345;
+        for (int b = 0; b < 9; ++b) {
+            std::vector<uint8_t> block;
+            for (int c = 0; c < g.channels; ++c)
+                block.push_back(static_cast<uint8_t>((b + 3 * c) % 7));
+            for (int c = 0; c < g.channels; ++c)
+                PutLe16(block, 40 + 20 * c);
+            for (int i = 0; i < 2 * g.channels; ++i)
+                PutLe16(block, static_cast<uint16_t>(i * 1000 - 1500));
+            while (block.size() < g.blockBytes) {
+                x = x * 1103515245 + 12345;
+                block.push_back(static_cast<uint8_t>(x >> 16));
             }
-            ASSERT_GE(got.size(), total - from) << start << " " << piece;
-            EXPECT_TRUE(std::equal(all.begin() + from, all.end(), got.begin()))
-                << "from " << start << " in pieces of " << piece;
+            data.insert(data.end(), block.begin(), block.end());
+        }
+        data.resize(data.size() - 300); // a short last block
+        FileStream stream;
+        test::OpenBytes(stream, AdpcmWave(g.channels, 22050, g.samplesPerBlock, g.blockBytes, data));
+        AdpcmWaveReader reader;
+        ASSERT_TRUE(reader.Open(stream)) << g.blockBytes;
+        EXPECT_EQ(reader.ChunkBytes(), g.chunkBytes);
+        EXPECT_EQ(reader.ChunkPcmBytes(), g.chunkPcmBytes);
+        std::vector<uint8_t> all(reader.GetDataSize());
+        const uint32_t total = reader.ReadAll(all.data());
+        // Eight whole blocks and the short one's header at least.
+        ASSERT_GT(total, 8u * g.samplesPerBlock * 2u * g.channels) << g.blockBytes;
+        all.resize(total);
+
+        for (uint32_t start : {0u, 3u, g.chunkPcmBytes, 10000u}) {
+            for (uint32_t piece : {7u, g.chunkPcmBytes, 30000u}) {
+                ASSERT_TRUE(reader.Seek(start));
+                const uint32_t from = start + (start & 1); // odd offsets round up
+                std::vector<uint8_t> got;
+                std::vector<uint8_t> buffer(piece);
+                for (;;) {
+                    const uint32_t n = reader.Read(buffer.data(), piece);
+                    got.insert(got.end(), buffer.begin(), buffer.begin() + n);
+                    if (n < piece) break;
+                }
+                ASSERT_GE(got.size(), total - from) << start << " " << piece;
+                EXPECT_TRUE(std::equal(all.begin() + from, all.end(), got.begin()))
+                    << g.blockBytes << "-byte blocks from " << start << " in pieces of " << piece;
+            }
         }
     }
+}
+
+// A data chunk that claims more bytes than the file holds plays what is there.
+TEST(WaveReaderTest, DataRunningPastTheEndPlaysWhatIsThere) {
+    FileStream pcmStream;
+    test::OpenBytes(pcmStream, test::Riff({{"fmt ", test::PcmFormatBody(1, 22050, 16)},
+                                           {"data", {1, 2, 3, 4}, 1000}}));
+    auto pcm = OpenWaveReader(pcmStream);
+    ASSERT_NE(pcm, nullptr);
+    EXPECT_EQ(pcm->GetDataSize(), 4u);
+    std::vector<uint8_t> bytes(4);
+    EXPECT_EQ(pcm->ReadAll(bytes.data()), 4u);
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 3, 4}));
+
+    FileStream adpcmStream;
+    std::vector<uint8_t> block = MonoBlock(0, 100, 50, std::vector<uint8_t>(505, 0x00));
+    test::OpenBytes(adpcmStream,
+                    test::Riff({{"fmt ", test::AdpcmFormatBody(1, 22050, 1012, 512)},
+                                {"data", block, 4096}}));
+    auto adpcm = OpenWaveReader(adpcmStream);
+    ASSERT_NE(adpcm, nullptr);
+    std::vector<uint8_t> pcmOut(adpcm->GetDataSize());
+    EXPECT_EQ(adpcm->ReadAll(pcmOut.data()), 2024u);
 }
 
 TEST(WaveReaderTest, MalformedFilesAreRefused) {
@@ -198,15 +234,15 @@ TEST(WaveReaderTest, MalformedFilesAreRefused) {
                                                       return b;
                                                   }()},
                                                  {"data", {0, 0}}})},
-        {"data past the end", test::Riff({{"fmt ", pcmFormat}, {"data", {0, 0}, 1000}})},
         {"fact past the end", test::Riff({{"fmt ", pcmFormat}, {"fact", {}, 0x7FFFFFF0}})},
         {"ADPCM with zero samples per block", adpcm(withField(adpcmFormat, 18, 0, 2))},
-        {"ADPCM with huge blocks", adpcm(withField(adpcmFormat, 18, 65535, 2))},
+        {"ADPCM with blocks no block-align field can state",
+         adpcm(withField(withField(adpcmFormat, 2, 2, 2), 18, 65535, 2))},
+        {"ADPCM with no channels", adpcm(withField(adpcmFormat, 2, 0, 2))},
+        {"no format chunk", test::Riff({{"data", {0, 0}}})},
         {"ADPCM with three channels", adpcm(withField(adpcmFormat, 2, 3, 2))},
         {"ADPCM at 11025 Hz", adpcm(withField(adpcmFormat, 4, 11025, 4))},
         {"ADPCM with more coefficients than its chunk", adpcm(withField(adpcmFormat, 20, 100, 2))},
-        {"ADPCM data past the end",
-         test::Riff({{"fmt ", adpcmFormat}, {"data", std::vector<uint8_t>(16), 4096}})},
     };
     for (const Case& c : cases) {
         FileStream stream;
