@@ -2,7 +2,9 @@
 #include "anim/Animation.h"
 
 #include "anim/AniFormat.h"
+#include "display/Surface.h"
 #include "resource/FileStream.h"
+#include "resource/ReportOnce.h"
 #include "resource/StreamBytes.h"
 
 namespace torivela {
@@ -51,11 +53,25 @@ bool Animation::Load(const AniFile& file, const std::string& loadName) {
     Free();
     if (!image) return false;
     cells.reserve(file.cells.size());
+    size_t outside = 0;
     for (const AniCellRecord& record : file.cells) {
         cells.emplace_back(image, record);
-        if (!cells.back().InsideImage()) {
+        if (cells.back().InsideImage()) continue;
+        // Without a picture no cell can show; a cell reaching past the picture
+        // draws clipped, as every draw clips its source rectangle.
+        if (!image->Valid()) {
             Free();
             return false;
+        }
+        if (outside++ == 0) {
+            const Rect r = cells.back().SourceRect();
+            ReportOnce(loadName, "cell " + std::to_string(cells.size() - 1) + " (" +
+                                     std::to_string(r.left) + "," + std::to_string(r.top) +
+                                     " to " + std::to_string(r.right) + "," +
+                                     std::to_string(r.bottom) + ") reaches outside its " +
+                                     std::to_string(image->Width()) + "x" +
+                                     std::to_string(image->Height()) +
+                                     " picture; drawn clipped");
         }
     }
     for (const auto& frames : file.sequences) {

@@ -5,6 +5,7 @@
 #include "resource/FileStream.h"
 #include "resource/PackArchive.h"
 #include "resource/StreamBytes.h"
+#include "resource/ReportOnce.h"
 
 #include <algorithm>
 #include <bit>
@@ -29,6 +30,8 @@ uint64_t DibImage::RowStride(int32_t width, uint32_t bitCount) {
 
 void DibImage::Clear() {
     info = BmpInfoHeader{};
+    storedRows = 0;
+    notice.clear();
     masks = {};
     palette.clear();
     bits.clear();
@@ -44,13 +47,17 @@ bool DibImage::Fail(std::string why) {
 bool DibImage::LoadFile(const std::string& path) {
     FileStream stream;
     if (!stream.Open(path, false)) return Fail("cannot open the file");
-    return Read(stream);
+    bool read = Read(stream);
+    if (read && !notice.empty()) ReportOnce(path, notice);
+    return read;
 }
 
 bool DibImage::LoadFromPack(PackArchive& pack, const std::string& name) {
     FileStream stream;
     if (!stream.OpenInPack(pack, name)) return Fail("no such entry");
-    return Read(stream);
+    bool read = Read(stream);
+    if (read && !notice.empty()) ReportOnce(pack.Path() + ": " + name, notice);
+    return read;
 }
 
 bool DibImage::ValidateHeader() {
@@ -132,16 +139,41 @@ bool DibImage::Read(FileStream& stream) {
         gap -= static_cast<uint64_t>(step);
     }
 
-    if (info.sizeImage == 0) info.sizeImage = static_cast<uint32_t>(stream.Size() - dataStart);
-    uint64_t rows = info.height < 0 ? -int64_t{info.height} : info.height;
-    uint64_t pixelCount = rows * static_cast<uint64_t>(info.width);
+    // Pixel data cut short, or a biSizeImage that disagrees with the rows, is
+    // read as far as it goes when the header is sound: what is missing shows
+    // black, and the notice tells a modder why.
+    const uint64_t available = stream.Size() - dataStart;
+    const uint64_t rows = info.height < 0 ? -int64_t{info.height} : info.height;
     if (info.compression == BmpRle8 || info.compression == BmpRle4) {
-        if (pixelCount > uint64_t{info.sizeImage} * MaxRlePixelsPerByte)
+        uint64_t length = info.sizeImage == 0 ? available : info.sizeImage;
+        if (length > available) {
+            notice = "run-length data cut short (" + std::to_string(available) + " of " +
+                     std::to_string(length) + " bytes); the rest is black";
+            length = available;
+        }
+        if (rows * static_cast<uint64_t>(info.width) > length * MaxRlePixelsPerByte)
             return Fail("picture larger than its run-length data can describe");
-    } else if (RowStride(info.width, info.bitCount) * rows > info.sizeImage) {
-        return Fail("pixel data smaller than the picture");
+        if (!ReadStreamBytes(stream, static_cast<uint32_t>(length), bits))
+            return Fail("pixel data cut short");
+        info.sizeImage = static_cast<uint32_t>(length);
+        storedRows = static_cast<int32_t>(rows);
+        return true;
     }
-    if (!ReadStreamBytes(stream, info.sizeImage, bits)) return Fail("pixel data cut short");
+    const uint64_t stride = RowStride(info.width, info.bitCount);
+    const uint64_t needed = stride * rows;
+    const uint64_t length = std::min(needed, available);
+    if (length < needed) {
+        notice = "pixel data cut short (" + std::to_string(length / stride) + " of " +
+                 std::to_string(rows) + " rows); the missing rows are black";
+    } else if (info.sizeImage != 0 && info.sizeImage != needed) {
+        notice = "biSizeImage " + std::to_string(info.sizeImage) + " disagrees with its rows (" +
+                 std::to_string(needed) + " bytes); read by its rows";
+    }
+    if (!ReadStreamBytes(stream, static_cast<uint32_t>(length), bits))
+        return Fail("pixel data cut short");
+    // Only the rows held are painted; the rest of the surface stays black.
+    info.sizeImage = static_cast<uint32_t>(length);
+    storedRows = static_cast<int32_t>(length / stride);
     return true;
 }
 
@@ -153,6 +185,7 @@ void DibImage::CaptureSurface(Surface& surface) {
     uint64_t stride = RowStride(info.width, 24);
     info.sizeImage = static_cast<uint32_t>(stride * static_cast<uint64_t>(info.height));
     bits.assign(info.sizeImage, 0);
+    storedRows = info.height;
     if (!surface.Valid()) return;
     surface.Lock(1, nullptr);
     const PixelFormat& format = CurrentPixelFormat();

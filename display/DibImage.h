@@ -26,7 +26,10 @@ public:
     bool LoadFile(const std::string& path);
     bool LoadFromPack(PackArchive& pack, const std::string& name);
     // Reads a whole BMP with a 40-byte information header. Fails, holding
-    // nothing, when the file's sizes, counts, offsets or encoding do not fit.
+    // nothing, when the header's sizes, counts, offsets or encoding do not fit.
+    // Pixel data cut short, or a biSizeImage at odds with the rows, is read as
+    // far as it goes (the missing rows black) and leaves a Notice. The two
+    // loads report such a notice on stderr, once per file.
     bool Read(FileStream& stream);
 
     // Converts the picture into `surface` with its top-left corner at (0, 0), in
@@ -53,6 +56,10 @@ public:
     int32_t Width() const { return info.width; }
     int32_t Height() const { return info.height; }
     uint32_t ImageSize() const { return info.sizeImage; }
+    // Rows of an uncompressed picture whose data the file holds, in stored order.
+    int32_t StoredRows() const { return storedRows; }
+    // What the last successful Read had to make up for, or empty.
+    const std::string& Notice() const { return notice; }
     // Why the last Read failed.
     const std::string& Failure() const { return failure; }
 
@@ -67,6 +74,8 @@ private:
     std::array<uint32_t, 3> masks{};
     std::vector<BmpPaletteEntry> palette;
     std::vector<uint8_t> bits;
+    int32_t storedRows = 0;
+    std::string notice;
     std::string failure;
 };
 

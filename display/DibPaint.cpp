@@ -75,7 +75,8 @@ void PaintUncompressed(const DibImage& dib, PixelSink& sink, const PixelFormat& 
     const ChannelReader red(dib.BitMasks()[0]), green(dib.BitMasks()[1]), blue(dib.BitMasks()[2]);
     const uint8_t* data = dib.Bits().data();
 
-    for (int32_t r = 0; r < rows; ++r) {
+    // Rows the file did not hold stay as the surface was: black.
+    for (int32_t r = 0; r < std::min(rows, dib.StoredRows()); ++r) {
         const int32_t y = topDown ? r : rows - 1 - r;
         if (!sink.RowInside(y)) continue;
         const uint8_t* src = data + static_cast<size_t>(r) * stride;

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "anim/AniFormat.h"
 #include "anim/AnimCache.h"
+#include "display/Surface.h"
 #include "resource/PackArchive.h"
 #include "resource/PackWriter.h"
 
@@ -107,18 +108,40 @@ TEST_F(AnimCacheTest, FailedLoadsKeepNoEntryAndNoImage) {
     AniFile missingImage = BombFile();
     missingImage.imageName = "Nothing.bmp";
     WriteAni("NoImage.ani", missingImage);
-    AniFile outside = BombFile();
-    outside.cells.push_back({30, 0, 8, 8, 0, 0, 0}); // reaches past the 32-pixel sheet
-    WriteAni("Outside.ani", outside);
     std::vector<uint8_t> bad = EncodeAni(BombFile());
     bad[3] = 'M';
     test::WriteFile(dir / "one" / "Magic.ani", bad);
 
-    for (const char* name : {"Missing.ani", "NoImage.ani", "Outside.ani", "Magic.ani",
+    for (const char* name : {"Missing.ani", "NoImage.ani", "Magic.ani",
                              "AnimationNameLongerThan31Bytes.ani"})
         EXPECT_EQ(cache.LoadFromPack(one, name, false, true), nullptr) << name;
     EXPECT_EQ(cache.Size(), 0u);
     EXPECT_EQ(cache.Images().Size(), 0u);
+}
+
+// A cell reaching past its picture does not cost the whole animation: it
+// draws clipped, and stderr says so once.
+TEST_F(AnimCacheTest, CellOutsideItsImageLoadsAndDrawsClipped) {
+    AniFile outside = BombFile();
+    outside.cells.push_back({30, 0, 8, 8, 0, 0, 0}); // reaches past the 32-pixel sheet
+    outside.cells.push_back({40, 20, 4, 4, 0, 0, 0}); // wholly past it
+    WriteAni("Outside.ani", outside);
+    testing::internal::CaptureStderr();
+    Animation* animation = cache.LoadFromPack(one, "Outside.ani", false, false);
+    std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_NE(animation, nullptr);
+    ASSERT_EQ(animation->CellCount(), 4u);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find("Outside.ani: cell 2"), std::string::npos) << log;
+
+    Surface screen(16, 16);
+    animation->Cells()[2].Draw(screen, 0, 0, 0, 256);
+    animation->Cells()[3].Draw(screen, 8, 8, 0, 256);
+    const Surface& sheet = *animation->Image();
+    for (int32_t y = 0; y < 16; ++y)
+        for (int32_t x = 0; x < 16; ++x)
+            EXPECT_EQ(screen.PixelAt(x, y), x < 2 && y < 8 ? sheet.PixelAt(30 + x, y) : 0)
+                << x << "," << y;
 }
 
 TEST_F(AnimCacheTest, FileLoadsFindTheImageBesideTheAnimation) {

@@ -122,7 +122,6 @@ TEST_F(BmpReaderTest, MalformedFilesFailToLoad) {
     };
     cases.push_back({"empty", {}});
     cases.push_back({"header only", std::vector<uint8_t>(good.begin(), good.begin() + 30)});
-    cases.push_back({"cut pixels", std::vector<uint8_t>(good.begin(), good.end() - 1)});
     {
         std::vector<uint8_t> b = good;
         b[0] = 'X';
@@ -136,8 +135,6 @@ TEST_F(BmpReaderTest, MalformedFilesFailToLoad) {
     patched("most negative height", 22, 0x80000000);
     patched("bit depth 2", 28, 2);
     patched("compression 4", 30, 4);
-    patched("size larger than the file", 34, 1000);
-    patched("size smaller than the rows", 34, 40);
     patched("palette over 256", 46, 257);
     patched("palette past the end", 46, 200);
     patched("pixel offset past the end", 10, 5000);
@@ -178,6 +175,42 @@ TEST_F(BmpReaderTest, MalformedFilesFailToLoad) {
     }
     DibImage dib;
     EXPECT_TRUE(Read(good, dib)) << "the unpatched file loads";
+}
+
+// With a sound header, pixel data cut short or a biSizeImage at odds with the
+// rows still loads: the rows the file holds show, the missing ones are black,
+// and stderr gets one line for the file however often it is loaded.
+TEST_F(BmpReaderTest, ShortOrMismatchedPixelDataLoadsWhatIsThere) {
+    const std::vector<uint8_t> good = Rgb24(4, 4).Bytes();
+    ImageSurface whole;
+    ASSERT_TRUE(Load(good, whole));
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int32_t blackRows; // from the top: the file stores the bottom row first
+    };
+    std::vector<uint8_t> cut(good.begin(), good.end() - 13), larger = good, smaller = good;
+    Put32(larger, 34, 1000);
+    Put32(smaller, 34, 40);
+    const Case cases[] = {{"cut by a row and a byte", cut, 2},
+                          {"cut inside the first row", {good.begin(), good.begin() + 60}, 4},
+                          {"size larger than the file", larger, 0},
+                          {"size smaller than the rows", smaller, 0}};
+    for (const Case& c : cases) {
+        const std::string path = (dir / (std::string(c.what) + ".bmp")).string();
+        test::WriteFile(path, c.bytes);
+        testing::internal::CaptureStderr();
+        ImageSurface image;
+        ASSERT_TRUE(image.LoadFromFile(path, false, true)) << c.what;
+        ASSERT_TRUE(image.LoadFromFile(path, false, true)) << c.what;
+        std::string log = testing::internal::GetCapturedStderr();
+        for (int32_t y = 0; y < 4; ++y)
+            for (int32_t x = 0; x < 4; ++x)
+                EXPECT_EQ(image.PixelAt(x, y), y < c.blackRows ? 0 : whole.PixelAt(x, y))
+                    << c.what << " at " << x << "," << y;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << c.what << ": " << log;
+        EXPECT_NE(log.find(path), std::string::npos) << log;
+    }
 }
 
 TEST_F(BmpReaderTest, PaletteCountsAndIndicesPastThePalette) {
