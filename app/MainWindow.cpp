@@ -1,6 +1,9 @@
 // Window creation and the message loop.
 #include "app/MainWindow.h"
 
+#include "sound/Mixer.h"
+#include "sound/SoundSystem.h"
+
 namespace torivela {
 
 namespace {
@@ -31,6 +34,8 @@ void MainWindow::RunMessageLoop() {
             OnExit();
             return;
         }
+        // Sound effects are heard only while the window is active.
+        if (Mixer* mixer = PublishedMixer()) mixer->SetWindowActive(platform->Active());
     }
 }
 

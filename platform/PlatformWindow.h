@@ -35,6 +35,9 @@ public:
     virtual bool PumpEvents() = 0;
     // Destroys the window (the quit scene).
     virtual void Destroy() = 0;
+    // Whether the window has the keyboard focus; a window without a desktop
+    // (headless) is always active.
+    virtual bool Active() const { return true; }
     // Shows a modal message box (and writes its text to stderr).
     virtual void ShowMessageBox(const std::string& caption, const std::string& text) = 0;
 

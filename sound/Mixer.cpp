@@ -22,8 +22,13 @@ std::shared_ptr<SoundBuffer> Mixer::CreateBuffer(const WaveFormat& format, uint3
 
 void Mixer::MixLocked(uint32_t frames) {
     accumulator.assign(size_t{frames} * OutputChannels, 0);
+    const bool active = windowActive;
+    if (!active) unheard.assign(size_t{frames} * OutputChannels, 0);
     for (auto& weak : buffers) {
-        if (auto buffer = weak.lock()) buffer->MixInto(accumulator.data(), frames);
+        auto buffer = weak.lock();
+        if (!buffer) continue;
+        const bool heard = active || buffer->GlobalFocus();
+        buffer->MixInto(heard ? accumulator.data() : unheard.data(), frames);
     }
 }
 

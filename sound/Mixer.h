@@ -5,6 +5,7 @@
 
 #include "sound/SoundBuffer.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -26,6 +27,10 @@ public:
     void Mix(int16_t* out, uint32_t frames);
     // Moves every playing buffer on by `frames` output frames, producing nothing.
     void Advance(uint32_t frames);
+    // While the game window is inactive only buffers with global focus are
+    // heard; the others keep moving on in silence.
+    void SetWindowActive(bool active) { windowActive = active; }
+    bool WindowActive() const { return windowActive; }
 
 private:
     void MixLocked(uint32_t frames);
@@ -33,6 +38,8 @@ private:
     std::mutex lock;
     std::vector<std::weak_ptr<SoundBuffer>> buffers;
     std::vector<int32_t> accumulator;
+    std::vector<int32_t> unheard; // where buffers muted by focus are mixed
+    std::atomic<bool> windowActive{true};
 };
 
 } // namespace torivela

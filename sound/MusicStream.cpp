@@ -33,6 +33,7 @@ bool MusicStream::Load(PackArchive& source, const std::string& name) {
     loopMode = false;
     buffer = mixer->CreateBuffer(reader->Format(), 2 * halfBytes);
     if (!buffer) return false;
+    buffer->SetGlobalFocus(true); // music goes on while the window is inactive
     half.assign(halfBytes, 0);
     buffer->SetNotifications(
         {{0, [this] { events.Signal(0); }}, {halfBytes, [this] { events.Signal(1); }}});

@@ -6,6 +6,7 @@
 
 #include "sound/WaveFormat.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -43,6 +44,11 @@ public:
     void SetVolume(int32_t hundredthsOfDecibel);
     int32_t Volume() const;
     void SetNotifications(std::vector<Notification> notifications);
+    // A buffer with global focus sounds while the game window is inactive (the
+    // music); the others (sound effects) fall silent then and go on playing
+    // unheard, as a sound device treats buffers without that flag.
+    void SetGlobalFocus(bool global) { globalFocus = global; }
+    bool GlobalFocus() const { return globalFocus; }
 
     // Mixer side: adds `frames` frames of 44.1 kHz stereo into `accumulator`
     // (interleaved, unscaled 16-bit units) and moves the position.
@@ -53,6 +59,7 @@ private:
     void FireCrossed(uint32_t fromByte, uint64_t advancedBytes);
 
     mutable std::mutex lock;
+    std::atomic<bool> globalFocus{false};
     const WaveFormat format;
     std::vector<uint8_t> data;
     uint32_t frameCount;

@@ -99,6 +99,8 @@ bool SdlWindow::PumpEvents() {
             break;
         case SDL_WINDOWEVENT:
             forcePresent = true;
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) active = true;
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) active = false;
             break;
         default:
             if (input) input->HandleEvent(event);

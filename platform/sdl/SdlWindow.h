@@ -25,6 +25,7 @@ public:
     void Stop() override;
     bool PumpEvents() override;
     void Destroy() override;
+    bool Active() const override { return active; }
     void ShowMessageBox(const std::string& caption, const std::string& text) override;
 
     Clock& SystemClock() override { return clock; }
@@ -56,6 +57,7 @@ private:
     bool videoStarted = false;
     bool fullScreen = false;
     bool open = false;
+    bool active = true; // until the desktop says the focus went elsewhere
 };
 
 } // namespace torivela::sdl

@@ -107,5 +107,21 @@ TEST(MixerTest, NotificationsFireAsPlaybackEntersTheirOffsets) {
     EXPECT_EQ(mixer.CreateBuffer(Pcm16Format(2, 44100), 0), nullptr);
 }
 
+// While the window is inactive only buffers with global focus (the music) are
+// heard; the effects play on unheard and are heard again once it is active.
+TEST(MixerTest, InactiveWindowSilencesAllButGlobalFocusBuffers) {
+    Mixer mixer;
+    auto effect = Buffer16(mixer, 1, 44100, {100, 200, 300, 400, 500, 600});
+    auto music = Buffer16(mixer, 1, 44100, {10, 10, 10, 10, 10, 10});
+    music->SetGlobalFocus(true);
+    effect->Play(false);
+    music->Play(false);
+    mixer.SetWindowActive(false);
+    EXPECT_EQ(Left(MixFrames(mixer, 2)), (std::vector<int16_t>{10, 10}));
+    EXPECT_EQ(effect->Position(), 4u); // moved on unheard
+    mixer.SetWindowActive(true);
+    EXPECT_EQ(Left(MixFrames(mixer, 2)), (std::vector<int16_t>{310, 410}));
+}
+
 } // namespace
 } // namespace torivela
