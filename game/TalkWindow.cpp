@@ -15,6 +15,7 @@
 #include "input/InputSystem.h"
 #include "input/ScanCodes.h"
 #include "resource/PackArchive.h"
+#include "resource/ShiftJisCase.h"
 #include "script/ScriptRunState.h"
 #include "sound/SoundEffect.h"
 #include "text/MessageText.h"
@@ -62,9 +63,17 @@ void PlayOpenSound() {
     if (SoundEffect* effect = services.effects[EffectWindowOpen].get()) effect->Play();
 }
 
+// The name cut to the buffer's 31 bytes, never between the two bytes of a
+// Shift-JIS character.
 std::string CutName(const char* name) {
     std::string_view text = name ? name : "";
-    return std::string(text.substr(0, TalkWindow::MaxNameLength));
+    size_t kept = 0;
+    while (kept < text.size()) {
+        const size_t length = IsShiftJisLeadByte(static_cast<unsigned char>(text[kept])) ? 2 : 1;
+        if (kept + length > TalkWindow::MaxNameLength) break;
+        kept += length;
+    }
+    return std::string(text.substr(0, std::min(kept, text.size())));
 }
 
 } // namespace

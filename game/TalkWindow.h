@@ -57,6 +57,7 @@ public:
     int32_t Width() const { return width; }
     int32_t Height() const { return height; }
     MessageText* NameLabel() const { return nameLabel; }
+    const std::string& SpeakerName() const { return currentName; }
     PanelButton* CloseButton() const { return closeButton; }
     const ImageSurface* Panel() const { return surface.get(); }
 

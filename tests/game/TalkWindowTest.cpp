@@ -407,6 +407,23 @@ TEST_F(TalkWindowTest, PagesAndSpeakers) {
     window->SetMessage(std::string(40, 'N').c_str(), "GH");
     ASSERT_NE(window->NameLabel(), nullptr);
     EXPECT_EQ(window->NameLabel()->Glyphs().size(), (2 + 31 + 2) / 2 + 0u);
+
+    // The cut never splits a two-byte Shift-JIS character (hiragana "a").
+    auto hiragana = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "\x82\xa0";
+        return text;
+    };
+    const std::pair<std::string, std::string> cuts[] = {
+        {std::string(32, 'N'), std::string(31, 'N')},
+        {hiragana(16), hiragana(15)},              // 32 bytes: the 16th would be split
+        {"N" + hiragana(16), "N" + hiragana(15)}, // 31 bytes fit exactly
+    };
+    for (const auto& [name, kept] : cuts) {
+        window->SetMessage(name.c_str(), "IJ");
+        EXPECT_EQ(window->SpeakerName(), kept) << name.size() << " bytes";
+    }
 }
 
 TEST_F(TalkWindowTest, ShadowDarkestNextToThePanel) {
