@@ -2,6 +2,7 @@
 #include "text/DebugText.h"
 #include "display/PixelFormat.h"
 #include "display/Surface.h"
+#include "text/DebugFont.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,40 @@ TEST(DebugText, LinesAreDrawnSixteenApartWithAShadow) {
     EXPECT_GT(white_pixels, 0);
     EXPECT_EQ(shadowed, white_pixels);
     EXPECT_EQ(text.PendingLines(), 0u);
+}
+
+// Shift-JIS text: a double-byte character is one 16 x 16 cell, exactly its
+// glyph's pixels, and the next character follows 16 pixels on; half-width
+// katakana take 8 like ASCII.
+TEST(DebugText, ShiftJisCharactersAreDrawnWholeAtTheirWidth) {
+    // "\x88\xa2" is a kanji, "\xb1" the half-width katakana "a".
+    ASSERT_GT(DebugFontWideGlyphCount, 7000u);
+    const DebugFontWideGlyph* kanji = nullptr;
+    for (size_t i = 0; i < DebugFontWideGlyphCount; ++i)
+        if (DebugFontWideGlyphs[i].code == 0x88A2) kanji = &DebugFontWideGlyphs[i];
+    ASSERT_NE(kanji, nullptr);
+    Surface s(40, 16);
+    DebugText text(16, 16);
+    text.Printf("\x88\xa2\xb1I");
+    text.Flush(&s, 0, 0);
+    const uint16_t white = PackRgb(255, 255, 255);
+    int wide = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const bool set = kanji->rows[2 * y + x / 8] & (0x80 >> (x % 8));
+            EXPECT_EQ(s.PixelAt(x, y) == white, set) << x << "," << y;
+            wide += set && x >= 8;
+        }
+        for (int x = 16; x < 24; ++x) {
+            const bool set = DebugFontKanaGlyphs[0xB1 - 0xA1][y] & (0x80 >> (x - 16));
+            EXPECT_EQ(s.PixelAt(x, y) == white, set) << x << "," << y;
+        }
+        for (int x = 24; x < 32; ++x) {
+            const bool set = DebugFontGlyphs['I' - 32][y] & (0x80 >> (x - 24));
+            EXPECT_EQ(s.PixelAt(x, y) == white, set) << x << "," << y;
+        }
+    }
+    EXPECT_GT(wide, 10) << "the kanji reaches into its second half";
 }
 
 TEST(DebugText, ClearAndEmptyFlushDrawNothing) {
