@@ -64,6 +64,42 @@ TEST_F(GameAppTest, EscapeQuitsFromAnyScene) {
     EXPECT_EQ(currentScene, SceneQuit);
 }
 
+// Escape is read after the scene's update, so its quit request overwrites a
+// scene request of the same frame (the boot scene's request for the title).
+TEST_F(GameAppTest, EscapeWinsOverASceneRequestOfTheSameFrame) {
+    GameApp app(options, platform);
+    ASSERT_TRUE(app.Create(platform, WindowSettings{}));
+    ASSERT_EQ(requestedScene, SceneTitle);
+    app.Latch().State().SetKey(scan::Escape, true);
+    app.OnIdle();
+    EXPECT_EQ(currentScene, SceneQuit);
+}
+
+// F12 held: one screenshot at once, then after 32 more frames one per frame.
+TEST_F(GameAppTest, HeldF12TakesAShotAtOnceThenEveryFrameAfter32) {
+    struct Case {
+        int heldFrames, shots;
+    } cases[] = {{1, 1}, {32, 1}, {33, 2}, {35, 4}};
+    for (const Case& c : cases) {
+        for (const auto& file : std::filesystem::directory_iterator("."))
+            if (file.path().extension() == ".BMP") std::filesystem::remove(file.path());
+        options.frames = 60;
+        HeadlessWindow window;
+        GameApp app(options, window);
+        ASSERT_TRUE(app.Create(window, WindowSettings{}));
+        int frames = 0;
+        app.beforeFrame = [&] {
+            ++frames;
+            app.Latch().State().SetKey(scan::F12, frames >= 10 && frames < 10 + c.heldFrames);
+        };
+        app.RunMessageLoop();
+        int shots = 0;
+        for (const auto& file : std::filesystem::directory_iterator("."))
+            shots += file.path().extension() == ".BMP";
+        EXPECT_EQ(shots, c.shots) << "held " << c.heldFrames << " frames";
+    }
+}
+
 TEST_F(GameAppTest, ReplayReproducesTheRecordedInput) {
     options.frames = 40;
     options.recordPath = "input.txt";

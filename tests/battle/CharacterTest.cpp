@@ -115,6 +115,113 @@ TEST_F(CharacterTest, StepsShrinkToReachTheEdgeExactly) {
     EXPECT_EQ(ch->x, 640 * Px - 128);
 }
 
+// Turning by ((1024 - speed) >> 6) + 4 a step, and the ground speed moving
+// 128 a step toward its target and stopping there.
+TEST_F(CharacterTest, TurnsAndAcceleratesAtTheirRates) {
+    struct Turn {
+        int32_t speed, step;
+    } turns[] = {{0, 20}, {512, 12}, {1024, 4}, {-512, 28}, {-1536, 44}};
+    for (const Turn& t : turns) {
+        Character* ch = SpawnIdle(0, 320 * Px, 240 * Px, true);
+        ch->angle = 10;
+        ch->targetAngle = 100;
+        ch->speed = ch->targetSpeed = t.speed;
+        ch->Update();
+        EXPECT_EQ(ch->angle, 10 + t.step) << "speed " << t.speed;
+        ch->angle = 10;
+        ch->targetAngle = 200; // the short way round is down through 0
+        ch->Update();
+        EXPECT_EQ(ch->angle, 10 - t.step + (t.step > 10 ? 256 : 0)) << "speed " << t.speed;
+        ch->Kill();
+        services.objects->PurgeDead();
+    }
+
+    struct Speed {
+        int32_t from, target;
+        std::vector<int32_t> steps;
+    } speeds[] = {{0, 1024, {128, 256, 384}},
+                  {1024, 0, {896, 768, 640}},
+                  {-1536, 0, {-1408, -1280, -1152}},
+                  {100, 0, {0, 0, 0}},
+                  {448, 512, {512, 512, 512}}};
+    for (const Speed& c : speeds) {
+        Character* ch = SpawnIdle(0, 320 * Px, 240 * Px, true);
+        ch->angle = ch->targetAngle = 64;
+        ch->speed = c.from;
+        ch->targetSpeed = c.target;
+        std::vector<int32_t> seen;
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            ch->Update();
+            seen.push_back(ch->speed);
+        }
+        EXPECT_EQ(seen, c.steps) << c.from << " toward " << c.target;
+        ch->Kill();
+        services.objects->PurgeDead();
+    }
+}
+
+// A character going to a point stops once the point is within
+// (speed + 128) x speed / 256 + 8192, measured after this update's step.
+TEST_F(CharacterTest, ArrivesWithinItsSpeedsDistance) {
+    struct Case {
+        int32_t speed, arrival;
+    } cases[] = {{0, 8192}, {512, 9472}, {1024, 12800}};
+    for (const Case& c : cases) {
+        for (int32_t beyond : {0, 1}) {
+            Character* ch = SpawnIdle(0, 100 * Px, 240 * Px, true);
+            ch->angle = ch->targetAngle = 0;
+            ch->speed = ch->targetSpeed = c.speed;
+            ch->state = Character::Going;
+            ch->targetX = 100 * Px + c.speed + c.arrival + beyond;
+            ch->targetY = 240 * Px;
+            ch->Update();
+            EXPECT_EQ(ch->x, 100 * Px + c.speed);
+            EXPECT_EQ(ch->state, beyond ? Character::Going : Character::Idle)
+                << "speed " << c.speed << ", " << beyond << " past the arrival distance";
+            ch->Kill();
+            services.objects->PurgeDead();
+        }
+    }
+}
+
+// A hard start considers a dust puff: one draw decides (even: it rises), then
+// x, y, speed, angle and vertical speed are drawn in that order.
+TEST_F(CharacterTest, DustPuffTakesItsDrawsInOrder) {
+    int rose = 0, stayed = 0;
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        Character* ch = SpawnIdle(0, 320 * Px, 240 * Px, true);
+        ch->angle = ch->targetAngle = 64;
+        ch->targetSpeed = Character::RunSpeed; // 896 short after the first step
+        SeedRandom(seed);
+        int32_t d[6];
+        for (int32_t& draw : d)
+            draw = DrawRandom();
+        SeedRandom(seed);
+        ch->Update();
+        const auto puffs = ObjectsOf<Smoke>(2);
+        if (d[0] & 1) {
+            ++stayed;
+            EXPECT_TRUE(puffs.empty());
+            EXPECT_EQ(DrawRandom(), d[1]) << "one draw taken";
+        } else {
+            ++rose;
+            ASSERT_EQ(puffs.size(), 1u);
+            EXPECT_EQ(puffs[0]->x, (d[1] & 4095) + 320 * Px - 2048);
+            EXPECT_EQ(puffs[0]->y, (d[2] & 4095) + 240 * Px - 2048);
+            EXPECT_EQ(puffs[0]->z, 0);
+            EXPECT_EQ(puffs[0]->speed, (d[3] & 511) + 256);
+            EXPECT_EQ(puffs[0]->angle, d[4] & 255);
+            EXPECT_EQ(puffs[0]->aux2, d[5] & 255);
+        }
+        ch->Kill();
+        services.objects->ClearLayer(2);
+        services.objects->PurgeDead();
+    }
+    EXPECT_GT(rose, 0);
+    EXPECT_GT(stayed, 0);
+}
+
 TEST_F(CharacterTest, HardLandingsRaiseFourPuffsAndARipple) {
     struct Case {
         int32_t aux2Before;

@@ -2,12 +2,16 @@
 // timings, motions and strengths.
 #include "battle/BattleFixture.h"
 
+#include "battle/Bomb.h"
+#include "blit/BlendMode.h"
+
 #include "battle/DamageCounter.h"
 #include "battle/DustEffects.h"
 #include "battle/Explosion.h"
 #include "battle/ShadowMark.h"
 #include "display/Display.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -164,6 +168,95 @@ TEST_F(EffectsTest, SmokeDriftsRisesAndEndsWithItsAnimation) {
     EXPECT_EQ(smoke->speed, 0);
     smoke->Update();
     EXPECT_TRUE(smoke->dead);
+}
+
+// The one colour the effect's pixels take on a background, as a draw of
+// `sprite` with `mode` and `alpha` would make it.
+uint16_t Blended(uint16_t sprite, uint16_t background, int32_t mode, int32_t alpha, bool scaled) {
+    Surface from(1, 1), onto(1, 1);
+    from.SetPixel(0, 0, sprite);
+    onto.SetPixel(0, 0, background);
+    if (scaled) {
+        from.DrawStretched(onto, {0, 0, 1, 1}, from.FullRect(), mode, alpha);
+    } else {
+        from.DrawTo(onto, 0, 0, nullptr, mode, alpha);
+    }
+    return onto.PixelAt(0, 0);
+}
+
+// How each effect draws: the changed screen pixels must all be the sprite
+// colour blended with the stated mode and alpha, and there must be `area` of them.
+TEST_F(EffectsTest, EachEffectDrawsWithItsBlendModeAndAlpha) {
+    const uint16_t sprite = Pixel(96, 64, 32), background = Pixel(64, 64, 64);
+    for (const char* name : {"Smoke", "Ripple", "Explosion", "Spark", "Bomb", "Shadow", "Number"}) {
+        WritePicture(std::string(name) + ".bmp", 80, 8, 96, 64, 32);
+        AniFile file;
+        file.imageName = std::string(name) + ".bmp";
+        std::vector<AniFrame> frames;
+        for (uint32_t i = 0; i < 10; ++i) {
+            file.cells.push_back({8 * static_cast<int32_t>(i), 0, 8, 8, 4, 4, 0});
+            frames.push_back({i, 1});
+        }
+        file.sequences.push_back(frames);
+        WriteAnimation(std::string(name) + ".ani", file);
+    }
+    WriteVoice("Explosion.wav");
+    SpawnParams params;
+    params.x = 200 * Px;
+    params.y = 200 * Px;
+    params.speed = 512;
+    struct Case {
+        const char* what;
+        std::function<GameObject*()> make;
+        int32_t mode, alpha, area;
+    };
+    const Case cases[] = {
+        {"smoke", [&] { return Add<Smoke>(params); }, BlendMode::Add, 128, 64},
+        {"ripple", [&] { return Add<Ripple>(params); }, BlendMode::Add, 128, 64},
+        {"explosion", [&] { return Add<Explosion>(params); }, BlendMode::Add, 256, 64},
+        {"spark", [&] { return Add<Spark>(params); }, BlendMode::Add, 256, 64},
+        {"bomb", [&] { return Add<Bomb>(params); }, BlendMode::Copy, 256, 64},
+        // A digit unfolds at (256, counter x 16) with Brighten by its glow.
+        {"digit growing",
+         [&] {
+             DamageDigit* digit = Add<DamageDigit>(params);
+             for (int i = 0; i < 8; ++i)
+                 digit->Update();
+             return digit;
+         },
+         BlendMode::Brighten, 256 - 8 * 8, 8 * 4},
+        // ... and shrinks at (s, s), s = (16 - counter) x 16, with Darken by s.
+        {"digit shrinking",
+         [&] {
+             DamageDigit* digit = Add<DamageDigit>(params);
+             for (int i = 0; i < 16 + 32 + 4; ++i)
+                 digit->Update();
+             return digit;
+         },
+         BlendMode::Darken, 192, 6 * 6},
+    };
+    for (const Case& c : cases) {
+        GameObject* effect = c.make();
+        services.display->Clear(background);
+        services.objects->BuildDrawList();
+        effect->Draw();
+        const uint16_t expected =
+            Blended(sprite, background, c.mode, c.alpha, std::string(c.what).starts_with("digit"));
+        int changed = 0, wrong = 0;
+        for (int32_t y = 0; y < 480; ++y) {
+            for (int32_t x = 0; x < 640; ++x) {
+                const uint16_t p = ScreenPixel(x, y);
+                if (p == background) continue;
+                ++changed;
+                wrong += p != expected;
+            }
+        }
+        EXPECT_EQ(changed, c.area) << c.what;
+        EXPECT_EQ(wrong, 0) << c.what;
+        for (int layer = 0; layer < 8; ++layer)
+            services.objects->ClearLayer(layer);
+        services.objects->FlushPending();
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "app/HighScore.h"
 #include "battle/Hud.h"
 #include "battle/PlayerArrow.h"
+#include "blit/BlendMode.h"
 #include "display/Display.h"
 
 #include <vector>
@@ -113,6 +114,21 @@ TEST_F(HudTest, TextsShowTheDisplayedValuesWithBlackDropShadows) {
     EXPECT_EQ(ScreenPixel(65, 19), 0);
     EXPECT_EQ(ScreenPixel(193, 19), Pixel(0, 0, 255));
     EXPECT_EQ(ScreenPixel(63, 7), Pixel(0, 0, 255));
+
+    // Where each line stands: its first glyph's top-left corner, its length.
+    struct Line {
+        const char* what;
+        int32_t left, top, length;
+    } lines[] = {{"HIGH SCORE", 64, 7, 16}, {"SCORE", 64, 23, 16}, {"HP", 112, 38, 10}};
+    for (const Line& l : lines) {
+        const int32_t right = l.left + 8 * l.length - 1, bottom = l.top + 11;
+        EXPECT_EQ(ScreenPixel(l.left, l.top), text) << l.what;
+        EXPECT_EQ(ScreenPixel(right, bottom), text) << l.what;
+        EXPECT_EQ(ScreenPixel(right + 1, bottom + 1), 0) << l.what << ": the silhouette";
+        EXPECT_NE(ScreenPixel(l.left - 1, l.top), text) << l.what;
+        EXPECT_NE(ScreenPixel(l.left, l.top - 1), text) << l.what;
+        EXPECT_NE(ScreenPixel(right + 1, l.top), text) << l.what;
+    }
 }
 
 TEST_F(HudTest, DropShadowDarkensBelowAndRightOfTheBarOnly) {
@@ -126,6 +142,28 @@ TEST_F(HudTest, DropShadowDarkensBelowAndRightOfTheBarOnly) {
     EXPECT_NE(ScreenPixel(193, 46), white);
     EXPECT_EQ(ScreenPixel(120, 60), white);
     EXPECT_EQ(ScreenPixel(250, 46), white);
+
+    // Four pixels wide, black at alphas 128, 96, 64 and 32 going outward:
+    // below the bar (rows 48 to 51 at x 120) and right of it (columns 192,
+    // the outline's own, to 195 at y 46); the icon box's six-pixel shadow the
+    // same from 192 down, starting at alpha 192.
+    auto shaded = [&](uint16_t under, int32_t alpha) {
+        Surface pixel(2, 1);
+        pixel.Clear(under);
+        pixel.Line(0, 0, 1, 0, 0, BlendMode::Alpha, alpha);
+        return pixel.PixelAt(0, 0);
+    };
+    const uint16_t outline = Pixel(0, 32, 0);
+    for (int32_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(ScreenPixel(120, 48 + k), shaded(white, 32 * (4 - k))) << "below, " << k;
+        EXPECT_EQ(ScreenPixel(192 + k, 46), shaded(k == 0 ? outline : white, 32 * (4 - k)))
+            << "right, " << k;
+    }
+    EXPECT_EQ(ScreenPixel(120, 52), white);
+    EXPECT_EQ(ScreenPixel(196, 46), white);
+    for (int32_t k = 0; k < 6; ++k)
+        EXPECT_EQ(ScreenPixel(30, 48 + k), shaded(white, 32 * (6 - k))) << "under the icon, " << k;
+    EXPECT_EQ(ScreenPixel(30, 54), white);
 }
 
 TEST_F(HudTest, WithoutAPlayerTheBarShowsNothingLeft) {

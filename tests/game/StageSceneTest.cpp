@@ -4,12 +4,14 @@
 
 #include "app/GameServices.h"
 #include "app/InputSnapshot.h"
+#include "app/Random.h"
 #include "battle/Announcement.h"
 #include "battle/BattleState.h"
 #include "battle/Character.h"
 #include "game/StageEndFade.h"
 #include "input/InputSystem.h"
 #include "input/ScanCodes.h"
+#include "platform/headless/VirtualClock.h"
 #include "game/DialogueSlots.h"
 #include "game/ObjectManager.h"
 #include "game/StageScene.h"
@@ -276,6 +278,80 @@ TEST_F(StageSceneTest, GameOverWaitsForGoThenReturnsToTheTitleAfterTheFade) {
         StageFrame();
     EXPECT_GE(frames, overAt + 256 + 64);
     EXPECT_EQ(services.objects->LayerCount(ScreenLayer), 0);
+}
+
+// Construction: the score back to 0, the pad's repeat table all 0 inside the
+// stage, the seven effect animations and the dialogue font held in the caches.
+TEST_F(StageSceneTest, ConstructionResetsScoreAndRepeatsAndPreloadsTheEffects) {
+    const char* effects[] = {"Smoke.ani",  "Bomb.ani",   "Explosion.ani", "Number.ani",
+                             "Ripple.ani", "Shadow.ani", "Spark.ani"};
+    WritePicture("Effects.bmp", 8, 8, 255, 255, 255);
+    AniFile file;
+    file.imageName = "Effects.bmp";
+    file.cells = {{0, 0, 8, 8, 4, 4, 0}};
+    file.sequences = {{{0, 1}}};
+    for (const char* name : effects)
+        WriteAnimation(name, file);
+    VirtualClock clock;
+    const RepeatTable repeats = GameRepeatTable();
+    services.input = std::make_unique<InputSystem>(nullptr, clock, &repeats, nullptr);
+    ASSERT_NE(services.input->repeat, RepeatTable{});
+    battle.score = 500;
+
+    Start("end");
+    EXPECT_EQ(battle.score, 0);
+    EXPECT_EQ(services.input->repeat, RepeatTable{});
+    EXPECT_EQ(services.animCache->Size(), std::size(effects));
+    for (const char* name : effects) {
+        Animation* held = services.animCache->LoadFromPack(*services.packs[DataPack], name, false, true);
+        ASSERT_NE(held, nullptr) << name;
+        EXPECT_EQ(services.animCache->RefCount(held), 2) << name << ": the scene holds one";
+        services.animCache->Release(held);
+    }
+    scene.reset();
+    EXPECT_EQ(services.animCache->Size(), 0u) << "the scene gives its preloads back";
+    services.input.reset();
+}
+
+// A frame in which the player and the last enemy both die is a game over:
+// the game-over check runs first, and no clear is announced.
+TEST_F(StageSceneTest, PlayerAndLastEnemyDyingTogetherIsGameOver) {
+    Start("stage 0");
+    FrameOfState(StagePlaying);
+    ASSERT_EQ(scene->Enemies().Count(), 1);
+    KillWithBombs(*scene->Player());
+    KillWithBombs(*scene->Enemies().First());
+    StageFrame();
+    EXPECT_EQ(scene->State(), StageGameOver);
+    StageFrame();
+    const auto shown = Announcements();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), 9), shown.end()) << "GAME OVER";
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), 12), shown.end()) << "no STAGE CLEAR!";
+}
+
+// Enemies stand where two draws each put them: x = (draw mod 640) x 256,
+// then y = (draw mod 480) x 256, in line-up order.
+TEST_F(StageSceneTest, EnemiesStandWhereTheirDrawsPutThem) {
+    Start("stage 4");
+    for (uint32_t seed : {1u, 99u}) {
+        SeedRandom(seed);
+        std::vector<std::pair<int32_t, int32_t>> expected;
+        for (int i = 0; i < 9; ++i) {
+            const int32_t x = DrawRandom() % 640 * 256;
+            expected.emplace_back(x, DrawRandom() % 480 * 256);
+        }
+        scene = std::make_unique<StageScene>();
+        SeedRandom(seed);
+        StageFrame();
+        std::vector<std::pair<int32_t, int32_t>> placed;
+        auto& enemies = scene->Enemies();
+        for (Character* c = enemies.First(); c; c = enemies.Next())
+            placed.emplace_back(c->x, c->y);
+        EXPECT_EQ(placed, expected) << "seed " << seed;
+        for (int layer = 0; layer < 8; ++layer)
+            services.objects->ClearLayer(layer);
+        services.objects->FlushPending();
+    }
 }
 
 struct LineUpCase {
