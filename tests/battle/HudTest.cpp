@@ -2,11 +2,11 @@
 // arrow marker.
 #include "battle/BattleFixture.h"
 
-#include "app/HighScore.h"
 #include "battle/Hud.h"
 #include "battle/PlayerArrow.h"
 #include "blit/BlendMode.h"
 #include "display/Display.h"
+#include "framework/HighScore.h"
 
 #include <vector>
 
