@@ -10,8 +10,10 @@
 #include "game/MathTables.h"
 #include "game/ObjectManager.h"
 #include "input/InputSystem.h"
+#include "app/DataPaths.h"
 #include "resource/PackArchive.h"
 #include "script/ScriptCommands.h"
+#include "sound/Mixer.h"
 #include "sound/MusicStream.h"
 #include "sound/SoundEffect.h"
 #include "sound/SoundSystem.h"
@@ -25,22 +27,15 @@ namespace torivela {
 
 namespace {
 
-constexpr const char* PackNames[3] = {"Data.tpf", "Script.tpf", "Bgm.tpf"};
-
-std::string PackPath(const Options& options, const char* name) {
-    return options.dataDir.empty() ? std::string(name)
-                                   : (std::filesystem::path(options.dataDir) / name).string();
-}
-
-// The game itself is silent about missing packs; one line on stderr tells a
-// new user why the screen stays black.
-void ReportMissingPack(const std::string& path) {
+// The program refuses to start without Data.tpf and Script.tpf; a pack that
+// is missing all the same (no music, or a test's own set-up) is said in one
+// line on stderr and stays in place, reading nothing.
+void ReportMissingPack(const char* name, const std::string& path) {
     std::error_code ec;
     auto where = std::filesystem::absolute(path, ec);
-    std::fprintf(stderr,
-                 "torivela: %s not found (looked for a file or folder at %s); "
-                 "build the content with `tvtool content build` or pass --data-dir\n",
-                 std::filesystem::path(path).filename().c_str(), ec ? path.c_str() : where.c_str());
+    std::fprintf(stderr, "torivela: %s not found (looked for a file or folder at %s)\n", name,
+                 path.empty() ? "none of the data folders"
+                              : (ec ? path.c_str() : where.c_str()));
 }
 
 [[noreturn]] void FatalStartupError(GameApp& app, const char* text) {
@@ -56,9 +51,9 @@ void ReportMissingPack(const std::string& path) {
 BootScene::BootScene(GameApp& app) {
     const Options& options = app.GetOptions();
     for (int i = 0; i < 3; ++i) {
-        std::string path = PackPath(options, PackNames[i]);
+        const std::string& path = app.PackPaths()[i];
         services.packs[i] = std::make_unique<PackArchive>(path);
-        if (!services.packs[i]->IsOpen()) ReportMissingPack(path);
+        if (!services.packs[i]->IsOpen()) ReportMissingPack(PackFileNames[i], path);
     }
 
     services.soundDevice = std::make_unique<SoundSystem>();
@@ -66,6 +61,10 @@ BootScene::BootScene(GameApp& app) {
         std::fprintf(stderr, "torivela: no sound device: %s (--mute runs without one)\n",
                      services.soundDevice->Failure().c_str());
         FatalStartupError(app, "DirectSoundの初期化に失敗しました");
+    }
+    if (Mixer* mixer = PublishedMixer()) {
+        mixer->SetGroupVolume(MixGroup::Music, options.musicVolume.value_or(100));
+        mixer->SetGroupVolume(MixGroup::Effects, options.effectsVolume.value_or(100));
     }
 
     services.display = std::make_unique<Display>();

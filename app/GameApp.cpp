@@ -10,6 +10,7 @@
 #include "app/Screenshot.h"
 #include "app/StartupConfig.h"
 #include "app/StateDump.h"
+#include "app/StopSignal.h"
 #include "display/Display.h"
 #include "game/ObjectManager.h"
 #include "game/Scene.h"
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 
 namespace torivela {
 
@@ -39,6 +41,16 @@ GameApp::GameApp(const Options& options, PlatformWindow& platform)
       latch(platform.SystemClock()),
       pump(platform.SystemClock(), startupConfig.framePeriodMs, startupConfig.maxSkippedDraws) {
     currentApp = this;
+    for (size_t i = 0; i < packPaths.size(); ++i) {
+        packPaths[i] = options.dataDir.empty()
+                           ? std::string(PackFileNames[i])
+                           : (std::filesystem::path(options.dataDir) / PackFileNames[i]).string();
+    }
+}
+
+void GameApp::SetFiles(const std::array<std::string, 3>& packs, const WritePlaces& places) {
+    packPaths = packs;
+    files = UserFiles(places);
 }
 
 GameApp::~GameApp() {
@@ -56,7 +68,7 @@ void GameApp::OnCreate() {
         bot = std::make_unique<AutoplayBot>(latch.State(), options.menuItem, seed);
         beforeFrame = [this] { bot->Frame(); };
     }
-    LoadHighScore();
+    LoadHighScore(files.Places().scoreFile);
     scene.reset();
     pump.SetLastDrawTime(platform.SystemClock().Milliseconds());
     requestedScene = SceneBoot;
@@ -71,7 +83,7 @@ void GameApp::SceneFrame(Scene* current) {
     inputSnapshot.Take(services.input.get());
     frameScene = currentScene;
     if (current) current->Update();
-    if (inputSnapshot.keys[scan::F12] && services.display) TakeScreenshot(*services.display);
+    if (inputSnapshot.keys[scan::F12] && services.display) files.TakeScreenshot(*services.display);
     if (inputSnapshot.keys[scan::Escape]) requestedScene = SceneQuit;
     ++logicFrames;
 }
@@ -119,6 +131,7 @@ void GameApp::OnIdle() {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - workStart)
             .count();
     if (options.frames && logicFrames >= *options.frames) requestedScene = SceneQuit;
+    if (StopRequested()) requestedScene = SceneQuit;
     if (requestedScene != currentScene) SwitchScene(requestedScene);
 }
 
@@ -153,7 +166,7 @@ void GameApp::OnExit() {
         std::fprintf(stderr, "torivela: cannot write %s\n", options.dumpStatePath.c_str());
     }
     services.Release();
-    SaveHighScore();
+    files.SaveScore();
 }
 
 } // namespace torivela

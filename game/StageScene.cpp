@@ -5,6 +5,7 @@
 
 #include "anim/AnimCache.h"
 #include "app/GameServices.h"
+#include "app/HighScore.h"
 #include "app/InputSnapshot.h"
 #include "display/Display.h"
 #include "game/DialogueSlots.h"
@@ -184,6 +185,7 @@ void StageScene::CheckGameOver() {
     if (stageState != StagePlaying || !player || player->state != Character::Dead) return;
     Announce("GAME OVER", 0);
     stageState = StageGameOver;
+    SaveHighScoreIfRaised();
 }
 
 void StageScene::CheckStageClear() {
@@ -193,6 +195,7 @@ void StageScene::CheckStageClear() {
     ++stagesCleared;
     stageState = StageClear;
     stageTimer = 0;
+    SaveHighScoreIfRaised();
 }
 
 void StageScene::EndSequence() {
