@@ -24,7 +24,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 grep -q 'libsdl2' <<<"$depends" || { echo "no SDL in Depends: $depends"; exit 1; }
 
 # lintian: errors fail the test; the accepted warnings are listed in the README.
-lintian --no-tag-display-limit "$deb" >"$work/lintian.txt" 2>&1 || true
+lintian --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 || true
 if grep '^E:' "$work/lintian.txt"; then exit 1; fi
 
 dpkg-deb -x "$deb" "$work/root"
@@ -35,7 +35,7 @@ appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.torivela.Toriv
 # Relocated: no /usr/share/torivela on this machine, no XDG data folders.
 [ ! -e /usr/share/torivela ] || { echo "skipped the relocation run: /usr/share/torivela exists"; exit 0; }
 mkdir -p "$work/empty" && cd "$work/empty"
-XDG_DATA_DIRS=/nonexistent "$work/root/usr/bin/torivela" --headless --autoplay --seed 1 --menu-item 1 \
+XDG_DATA_DIRS=/nonexistent "$work/root/usr/games/torivela" --headless --autoplay --seed 1 --menu-item 1 \
     --frames 3000 --dump-state "$work/state.json" 2>"$work/err.txt" || { cat "$work/err.txt"; exit 1; }
 grep -q '"scene": 4' "$work/state.json" || { echo "the unpacked game did not reach the battle"; exit 1; }
 echo "$(basename "$deb"): lintian $(grep -c '^W:' "$work/lintian.txt" || true) warnings, no errors; Depends: $depends; runs relocated"
