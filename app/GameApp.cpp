@@ -2,18 +2,18 @@
 #include "app/GameApp.h"
 
 #include "app/AutoplayBot.h"
-#include "app/BootScene.h"
-#include "app/GameServices.h"
-#include "app/HighScore.h"
-#include "app/InputSnapshot.h"
-#include "app/Random.h"
 #include "app/Screenshot.h"
 #include "app/StartupConfig.h"
 #include "app/StateDump.h"
 #include "app/StopSignal.h"
+#include "core/Random.h"
 #include "display/Display.h"
-#include "game/ObjectManager.h"
-#include "game/Scene.h"
+#include "framework/GameServices.h"
+#include "framework/HighScore.h"
+#include "framework/InputSnapshot.h"
+#include "framework/ObjectManager.h"
+#include "framework/Scene.h"
+#include "game/BootScene.h"
 #include "game/StageScene.h"
 #include "game/TitleScene.h"
 #include "input/ScanCodes.h"
@@ -30,7 +30,19 @@ StartupConfig startupConfig;
 
 namespace {
 GameApp* currentApp = nullptr;
+
+// The boot scene's view of the program: the packs where they were found, the
+// devices and volumes as the settings and options ask for them.
+BootSetup BootSetupFor(GameApp& app) {
+    const Options& options = app.GetOptions();
+    BootSetup setup{app.GetPlatform(), app.PackPaths(), options.mute,
+                    startupConfig.fullScreen != 0, &app.Latch().State(),
+                    app.Latch().FrameClock()};
+    setup.musicVolume = options.musicVolume.value_or(100);
+    setup.effectsVolume = options.effectsVolume.value_or(100);
+    return setup;
 }
+} // namespace
 
 GameApp* GameApp::Current() {
     return currentApp;
@@ -142,7 +154,7 @@ void GameApp::SwitchScene(int32_t n) {
     scene.reset();
     switch (n) {
     case SceneBoot:
-        scene = std::make_unique<BootScene>(*this);
+        scene = std::make_unique<BootScene>(BootSetupFor(*this));
         break;
     case SceneTitle:
         scene = std::make_unique<TitleScene>();

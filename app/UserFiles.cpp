@@ -1,7 +1,7 @@
 // Saving the score and screenshots where the player's files live.
 #include "app/UserFiles.h"
 
-#include "app/HighScore.h"
+#include "framework/HighScore.h"
 #include "app/Screenshot.h"
 
 #include <cerrno>

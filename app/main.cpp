@@ -4,7 +4,7 @@
 #include "app/DataPaths.h"
 #include "app/Environment.h"
 #include "app/GameApp.h"
-#include "app/HighScore.h"
+#include "framework/HighScore.h"
 #include "app/Options.h"
 #include "app/SettingsFile.h"
 #include "app/StartupConfig.h"
