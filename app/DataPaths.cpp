@@ -41,7 +41,8 @@ std::vector<std::string> PackSearchPath(const FileLocations& where) {
     if (Exists(fs::path(PackFileNames[0]))) add(".");
     std::string dataHome = BaseDir(where.xdgDataHome, where.home, ".local/share");
     if (!dataHome.empty()) add(fs::path(dataHome) / "torivela");
-    std::string dataDirs = where.xdgDataDirs.empty() ? "/usr/local/share:/usr/share" : where.xdgDataDirs;
+    std::string dataDirs =
+        where.xdgDataDirs.empty() ? "/usr/local/share:/usr/share" : where.xdgDataDirs;
     for (size_t start = 0; start <= dataDirs.size();) {
         size_t end = std::min(dataDirs.find(':', start), dataDirs.size());
         std::string dir = dataDirs.substr(start, end - start);
@@ -68,11 +69,11 @@ FoundPacks FindPacks(const FileLocations& where) {
         }
     }
     std::error_code ec;
-    found.portable = !found.paths[0].empty() &&
-                     fs::equivalent(fs::path(found.paths[0]).parent_path().empty()
-                                        ? fs::path(".")
-                                        : fs::path(found.paths[0]).parent_path(),
-                                    fs::path("."), ec);
+    found.portable =
+        !found.paths[0].empty() && fs::equivalent(fs::path(found.paths[0]).parent_path().empty()
+                                                      ? fs::path(".")
+                                                      : fs::path(found.paths[0]).parent_path(),
+                                                  fs::path("."), ec);
     return found;
 }
 
@@ -101,7 +102,8 @@ std::string DefaultSettingsPath(const FileLocations& where) {
 WritePlaces WritePlacesFor(const FileLocations& where, bool portable) {
     std::string userDir = UserDataDir(where);
     if (portable || userDir.empty()) return {"Score.dat", "."};
-    return {(fs::path(userDir) / "Score.dat").string(), (fs::path(userDir) / "screenshots").string()};
+    return {(fs::path(userDir) / "Score.dat").string(),
+            (fs::path(userDir) / "screenshots").string()};
 }
 
 } // namespace torivela

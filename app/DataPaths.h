@@ -13,13 +13,13 @@ namespace torivela {
 inline constexpr std::array<const char*, 3> PackFileNames = {"Data.tpf", "Script.tpf", "Bgm.tpf"};
 
 struct FileLocations {
-    std::string dataDirOption;   // --data-dir, or empty
-    std::string home;            // $HOME
-    std::string xdgDataHome;     // as set in the environment; empty when unset
-    std::string xdgDataDirs;     // colon-separated; empty when unset
-    std::string xdgConfigHome;   // empty when unset
-    std::string executableDir;   // folder of the running program, or empty
-    std::string exeToDataDir;    // from the program's folder to the data, e.g. ../share/torivela
+    std::string dataDirOption;    // --data-dir, or empty
+    std::string home;             // $HOME
+    std::string xdgDataHome;      // as set in the environment; empty when unset
+    std::string xdgDataDirs;      // colon-separated; empty when unset
+    std::string xdgConfigHome;    // empty when unset
+    std::string executableDir;    // folder of the running program, or empty
+    std::string exeToDataDir;     // from the program's folder to the data, e.g. ../share/torivela
     std::string installedDataDir; // the data folder of the configured install prefix
 };
 

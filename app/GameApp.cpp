@@ -35,9 +35,9 @@ GameApp* currentApp = nullptr;
 // devices and volumes as the settings and options ask for them.
 BootSetup BootSetupFor(GameApp& app) {
     const Options& options = app.GetOptions();
-    BootSetup setup{app.GetPlatform(), app.PackPaths(), options.mute,
-                    startupConfig.fullScreen != 0, &app.Latch().State(),
-                    app.Latch().FrameClock()};
+    BootSetup setup{app.GetPlatform(),    app.PackPaths(),
+                    options.mute,         startupConfig.fullScreen != 0,
+                    &app.Latch().State(), app.Latch().FrameClock()};
     setup.musicVolume = options.musicVolume.value_or(100);
     setup.effectsVolume = options.effectsVolume.value_or(100);
     return setup;

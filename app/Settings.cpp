@@ -20,9 +20,12 @@ std::string_view Trim(std::string_view s) {
 bool ParseFlag(std::string_view text, bool& out) {
     std::string v(text);
     std::transform(v.begin(), v.end(), v.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (v == "1" || v == "true" || v == "yes" || v == "on") out = true;
-    else if (v == "0" || v == "false" || v == "no" || v == "off") out = false;
-    else return false;
+    if (v == "1" || v == "true" || v == "yes" || v == "on")
+        out = true;
+    else if (v == "0" || v == "false" || v == "no" || v == "off")
+        out = false;
+    else
+        return false;
     return true;
 }
 
@@ -121,8 +124,10 @@ std::string WithSetting(std::string_view text, std::string_view key, std::string
     }
     std::string out;
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (i == last) out += wanted + "\n";
-        else if (LineKey(lines[i]) != key) out += std::string(lines[i]) + "\n";
+        if (i == last)
+            out += wanted + "\n";
+        else if (LineKey(lines[i]) != key)
+            out += std::string(lines[i]) + "\n";
     }
     if (last == lines.size()) out += wanted + "\n";
     return out;

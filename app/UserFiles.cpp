@@ -1,8 +1,8 @@
 // Saving the score and screenshots where the player's files live.
 #include "app/UserFiles.h"
 
-#include "framework/HighScore.h"
 #include "app/Screenshot.h"
+#include "framework/HighScore.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -23,7 +23,8 @@ std::string FolderOf(const std::string& file) {
 void UserFiles::ReportOnce(const std::string& file, const std::string& reason) {
     std::string folder = FolderOf(file);
     if (!reportedFolders.insert(folder).second) return;
-    std::fprintf(stderr, "torivela: cannot write into %s (%s); the game goes on without saving there\n",
+    std::fprintf(stderr,
+                 "torivela: cannot write into %s (%s); the game goes on without saving there\n",
                  folder.c_str(), reason.c_str());
 }
 

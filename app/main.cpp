@@ -4,11 +4,11 @@
 #include "app/DataPaths.h"
 #include "app/Environment.h"
 #include "app/GameApp.h"
-#include "framework/HighScore.h"
 #include "app/Options.h"
 #include "app/SettingsFile.h"
 #include "app/StartupConfig.h"
 #include "app/StopSignal.h"
+#include "framework/HighScore.h"
 #include "platform/headless/HeadlessWindow.h"
 
 #ifdef TORIVELA_HAVE_SDL
@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
     }
     CatchStopSignals();
 
-    const FileLocations where = FileLocationsFromEnvironment(
-        options.dataDir, TORIVELA_EXE_TO_DATA, TORIVELA_INSTALLED_DATA);
+    const FileLocations where = FileLocationsFromEnvironment(options.dataDir, TORIVELA_EXE_TO_DATA,
+                                                             TORIVELA_INSTALLED_DATA);
     const std::string settingsPath =
         options.configPath.empty() ? DefaultSettingsPath(where) : options.configPath;
     const Settings settings = ResolveSettings(options, settingsPath);
@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
     const FoundPacks packs = FindPacks(where);
     for (size_t i = 0; i < 2; ++i) {
         if (packs.paths[i].empty()) {
-            platform->ShowMessageBox("TORIVELA", MissingPackMessage(PackFileNames[i], packs.searched));
+            platform->ShowMessageBox("TORIVELA",
+                                     MissingPackMessage(PackFileNames[i], packs.searched));
             return 1;
         }
     }

@@ -34,8 +34,7 @@ void ReportMissingPack(const char* name, const std::string& path) {
     std::error_code ec;
     auto where = std::filesystem::absolute(path, ec);
     std::fprintf(stderr, "torivela: %s not found (looked for a file or folder at %s)\n", name,
-                 path.empty() ? "none of the data folders"
-                              : (ec ? path.c_str() : where.c_str()));
+                 path.empty() ? "none of the data folders" : (ec ? path.c_str() : where.c_str()));
 }
 
 [[noreturn]] void FatalStartupError(PlatformWindow& platform, const char* text) {

@@ -37,8 +37,10 @@ std::optional<std::string> WriteFileAtomically(const std::string& path,
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return Reason("cannot create a file there");
     std::optional<std::string> failure;
-    if (!WriteAll(fd, bytes.data(), bytes.size())) failure = Reason("cannot write");
-    else if (::fsync(fd) != 0 && errno != EINVAL) failure = Reason("cannot flush to disk");
+    if (!WriteAll(fd, bytes.data(), bytes.size()))
+        failure = Reason("cannot write");
+    else if (::fsync(fd) != 0 && errno != EINVAL)
+        failure = Reason("cannot flush to disk");
     if (::close(fd) != 0 && !failure) failure = Reason("cannot close");
     if (!failure && std::rename(temp.c_str(), path.c_str()) != 0) failure = Reason("cannot rename");
     if (failure) {

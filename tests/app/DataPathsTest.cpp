@@ -31,19 +31,19 @@ TEST(DataPaths, SearchOrderAndXdgDefaults) {
     where.executableDir = "/opt/tv/bin";
     where.exeToDataDir = "../share/torivela";
     where.installedDataDir = "/usr/local/share/torivela";
-    EXPECT_EQ(PackSearchPath(where),
-              (std::vector<std::string>{"/home/p/.local/share/torivela",
-                                        "/usr/local/share/torivela", "/usr/share/torivela",
-                                        "/opt/tv/share/torivela"}));
+    EXPECT_EQ(
+        PackSearchPath(where),
+        (std::vector<std::string>{"/home/p/.local/share/torivela", "/usr/local/share/torivela",
+                                  "/usr/share/torivela", "/opt/tv/share/torivela"}));
 
     fs::create_directory("Data.tpf"); // a folder pack makes this a portable folder
     where.dataDirOption = "mine";
     where.xdgDataHome = "/xdg/data";
     where.xdgDataDirs = "/a:relative/ignored::/b/";
-    EXPECT_EQ(PackSearchPath(where),
-              (std::vector<std::string>{"mine", ".", "/xdg/data/torivela", "/a/torivela",
-                                        "/b/torivela", "/opt/tv/share/torivela",
-                                        "/usr/local/share/torivela"}));
+    EXPECT_EQ(
+        PackSearchPath(where),
+        (std::vector<std::string>{"mine", ".", "/xdg/data/torivela", "/a/torivela", "/b/torivela",
+                                  "/opt/tv/share/torivela", "/usr/local/share/torivela"}));
 }
 
 TEST(DataPaths, EachPackIsFoundOnItsOwnAndPortableMeansDataHere) {

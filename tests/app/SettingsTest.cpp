@@ -28,10 +28,13 @@ TEST(Settings, BadLinesAreReportedAndKeepTheDefault) {
         const char* message;
     };
     const Case cases[] = {
-        {"scale = 0", "c.ini:2: bad value \"0\" for scale (a whole number from 1 to 16); using the default 1"},
+        {"scale = 0",
+         "c.ini:2: bad value \"0\" for scale (a whole number from 1 to 16); using the default 1"},
         {"scale = 2x", "c.ini:2: bad value \"2x\" for scale"},
-        {"music_volume = 101", "c.ini:2: bad value \"101\" for music_volume (a whole number from 0 to 100); using the default 100"},
-        {"fullscreen = maybe", "c.ini:2: bad value \"maybe\" for fullscreen (0 or 1); using the default 1"},
+        {"music_volume = 101", "c.ini:2: bad value \"101\" for music_volume (a whole number from 0 "
+                               "to 100); using the default 100"},
+        {"fullscreen = maybe",
+         "c.ini:2: bad value \"maybe\" for fullscreen (0 or 1); using the default 1"},
         {"volume = 3", "c.ini:2: unknown key volume; ignored"},
         {"scale 2", "c.ini:2: not a `key = value` line; ignored"},
     };

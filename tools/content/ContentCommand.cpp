@@ -42,7 +42,8 @@ int ContentBuildAction(const Args& args) {
 
 // Writes DIR/hicolor/NxN/apps/torivela.png for every icon size.
 int ContentIconsAction(const Args& args) {
-    if (args.size() != 2 || args[0] != "--out") return Fail("content icons", "usage: icons --out DIR");
+    if (args.size() != 2 || args[0] != "--out")
+        return Fail("content icons", "usage: icons --out DIR");
     try {
         for (int32_t size : content::IconSizes) {
             const std::string edge = std::to_string(size);
@@ -53,7 +54,8 @@ int ContentIconsAction(const Args& args) {
             std::ofstream out(dir / "torivela.png", std::ios::binary);
             out.write(reinterpret_cast<const char*>(png.data()),
                       static_cast<std::streamsize>(png.size()));
-            if (!out) return Fail("content icons", "cannot write " + (dir / "torivela.png").string());
+            if (!out)
+                return Fail("content icons", "cannot write " + (dir / "torivela.png").string());
         }
     } catch (const std::exception& e) {
         return Fail("content icons", e.what());
