@@ -2,6 +2,7 @@
 // each wait state resumes on its exact frame, the script's end and entry 1.
 #include "game/ScreenFixture.h"
 
+#include "anim/AnimCache.h"
 #include "battle/Announcement.h"
 #include "battle/BattleState.h"
 #include "battle/Character.h"
