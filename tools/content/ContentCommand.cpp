@@ -39,7 +39,8 @@ int ContentBuildAction(const Args& args) {
 
 constexpr Action Actions[] = {
     {"build", "build [--out DIR] [--source DIR]",
-     "Generates Data.tpf, Script.tpf and Bgm.tpf into DIR (default: the current\n"
+     "Generates Data.tpf, Script.tpf and Bgm.tpf, and the Japanese overlay packs\n"
+     "Data.ja.tpf and Script.ja.tpf, into DIR (default: the current\n"
      "directory) from the content sources (default: the source tree's content/).",
      ContentBuildAction},
 };
