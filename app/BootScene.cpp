@@ -10,7 +10,7 @@
 #include "game/MathTables.h"
 #include "game/ObjectManager.h"
 #include "input/InputSystem.h"
-#include "resource/PackArchive.h"
+#include "resource/OverlaidPack.h"
 #include "script/ScriptCommands.h"
 #include "sound/MusicStream.h"
 #include "sound/SoundEffect.h"
@@ -57,7 +57,8 @@ BootScene::BootScene(GameApp& app) {
     const Options& options = app.GetOptions();
     for (int i = 0; i < 3; ++i) {
         std::string path = PackPath(options, PackNames[i]);
-        services.packs[i] = std::make_unique<PackArchive>(path);
+        services.packs[i] =
+            std::make_unique<OverlaidPack>(path, OverlayPackPath(path, options.language));
         if (!services.packs[i]->IsOpen()) ReportMissingPack(path);
     }
 

@@ -1,6 +1,7 @@
 // Parsing the game's command-line flags.
 #include "app/Options.h"
 
+#include <cctype>
 #include <charconv>
 
 namespace torivela {
@@ -10,6 +11,15 @@ namespace {
 template <typename T> bool ParseNumber(const std::string& text, T& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
+}
+
+// A code that can stand inside a pack name: "ja", "pt-BR".
+bool IsLanguageName(const std::string& name) {
+    if (name.empty() || name.size() > 16) return false;
+    for (char c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -25,6 +35,8 @@ std::string OptionsHelp() {
            "  --scale N            window size factor (default 1)\n"
            "  --integer-scale      full screen: scale by whole multiples only\n"
            "  --data-dir DIR       read the three packs from DIR\n"
+           "  --language L         read the overlays Data.L.tpf, Script.L.tpf and Bgm.L.tpf\n"
+           "                       first where they exist (default en; ja is shipped)\n"
            "  --mute               run without a sound device\n"
            "  --headless           no window, a virtual clock, no sound device\n"
            "  --frames N           quit after N logic frames\n"
@@ -104,6 +116,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             }
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) break;
+        } else if (a == "--language") {
+            if (!value(o.language)) break;
+            if (!IsLanguageName(o.language)) {
+                result.error = "--language takes a language code such as en or ja";
+            }
         } else if (a == "--record") {
             if (!value(o.recordPath)) break;
         } else if (a == "--replay") {

@@ -16,6 +16,9 @@ struct Options {
     int32_t scale = 1;
     bool integerScale = false;
     std::string dataDir;
+    // Translation overlays Data.L.tpf, Script.L.tpf and Bgm.L.tpf are looked
+    // up before the base packs.
+    std::string language = "en";
     bool mute = false;
     bool headless = false;
     std::optional<int64_t> frames;
