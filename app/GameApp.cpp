@@ -6,6 +6,7 @@
 #include "app/GameServices.h"
 #include "app/HighScore.h"
 #include "app/InputSnapshot.h"
+#include "app/PointerSprite.h"
 #include "app/Random.h"
 #include "app/Screenshot.h"
 #include "app/StartupConfig.h"
@@ -55,6 +56,12 @@ void GameApp::OnCreate() {
     if (options.autoplay) {
         bot = std::make_unique<AutoplayBot>(latch.State(), options.menuItem, seed);
         beforeFrame = [this] { bot->Frame(); };
+        if (options.autoplayController) {
+            beforeFrame = [this] {
+                bot->Frame();
+                controllerBot.Frame(latch.State(), latch.Pointer());
+            };
+        }
     }
     LoadHighScore();
     scene.reset();
@@ -67,6 +74,13 @@ void GameApp::OnCreate() {
 void GameApp::SceneFrame(Scene* current) {
     latch.LatchFrame();
     if (beforeFrame) beforeFrame();
+    // On the title the d-pad steps the pointer between the menu items.
+    std::vector<PointerSpot> spots;
+    if (currentScene == SceneTitle) {
+        for (int32_t i = 0; i < TitleScene::ItemCount; ++i)
+            spots.push_back({TitleScene::ItemCentreX(), TitleScene::ItemCentreY(i)});
+    }
+    latch.SetPointerSpots(std::move(spots));
     latch.RecordFrame();
     inputSnapshot.Take(services.input.get());
     frameScene = currentScene;
@@ -97,6 +111,8 @@ void GameApp::QueueDebugOverlay() {
 }
 
 void GameApp::PresentFrame() {
+    if (services.display && latch.Pointer().ControllerOwns())
+        DrawPointerSprite(*services.display, latch.Pointer().X(), latch.Pointer().Y());
     Debug().Flush(services.display.get(), 0, 0);
     if (services.display) services.display->Present(true);
 }

@@ -3,6 +3,7 @@
 // and shuts everything down in a fixed order.
 #pragma once
 
+#include "app/ControllerBotDriver.h"
 #include "app/FramePump.h"
 #include "app/InputLatch.h"
 #include "app/MainWindow.h"
@@ -54,6 +55,7 @@ private:
 
     Options options;
     std::unique_ptr<AutoplayBot> bot;
+    ControllerBotDriver controllerBot;
     PlatformWindow& platform;
     InputLatch latch;
     FramePump pump;

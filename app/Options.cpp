@@ -44,6 +44,7 @@ std::string OptionsHelp() {
            "  --record FILE        record every frame's input to FILE\n"
            "  --replay FILE        replay the input recorded in FILE\n"
            "  --autoplay           let a bot play through the mouse\n"
+           "  --autoplay-controller  let the bot play through the game controller\n"
            "  --menu-item N        title item the bot picks (default 0)\n"
            "  --dump-state FILE    write the game state as JSON to FILE at exit\n"
            "  --debug              F3 toggles an overlay of frame time, objects and script\n"
@@ -84,6 +85,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.debug = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--autoplay-controller") {
+            o.autoplay = true;
+            o.autoplayController = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {

@@ -28,6 +28,7 @@ struct Options {
     std::string dumpStatePath;
     bool debug = false;
     bool autoplay = false;
+    bool autoplayController = false; // the bot plays through the game controller
     int32_t menuItem = 0;
     bool help = false;
     bool version = false;

@@ -35,6 +35,12 @@ TEST(Options, NoFlagsMeansTheDefaultGame) {
     EXPECT_FALSE(p.options.headless);
     EXPECT_FALSE(p.options.seed.has_value());
     EXPECT_EQ(p.options.language, "en");
+    EXPECT_FALSE(p.options.autoplayController);
+}
+
+TEST(Options, TheControllerBotIsTheBot) {
+    const Options o = ParseOptions({"--autoplay-controller"}).options;
+    EXPECT_TRUE(o.autoplay && o.autoplayController);
 }
 
 TEST(Options, Errors) {
