@@ -19,6 +19,7 @@ constexpr uint32_t PadButtons[3] = {pad::A, pad::X, pad::B}; // left, right, mid
 
 void ControllerBotDriver::Frame(HeadlessInput& input, const ControllerPointer& pointer) {
     const MouseReading want = input.mouse;
+    botMouse = want;
     input.mouse = MouseReading{}; // the mouse itself stays put and unpressed
     JoystickReading controller;
     const int32_t dx = want.x - pointer.X();

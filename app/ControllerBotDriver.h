@@ -13,11 +13,15 @@ namespace torivela {
 
 class ControllerBotDriver {
 public:
+    // Gives the bot back the mouse it set last frame (the bot changes only
+    // what it needs); call before the bot's frame.
+    void RestoreBotMouse(HeadlessInput& input) const { input.mouse = botMouse; }
     // Turns the mouse the bot set this frame into controller input.
     void Frame(HeadlessInput& input, const ControllerPointer& pointer);
 
 private:
     enum class Press { Idle, Waiting, Down, Held };
+    MouseReading botMouse;
     std::array<Press, 3> presses{Press::Idle, Press::Idle, Press::Idle};
     std::array<int32_t, 3> waited{};
 };

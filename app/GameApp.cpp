@@ -76,6 +76,7 @@ void GameApp::OnCreate() {
         beforeFrame = [this] { bot->Frame(); };
         if (options.autoplayController) {
             beforeFrame = [this] {
+                controllerBot.RestoreBotMouse(latch.State());
                 bot->Frame();
                 controllerBot.Frame(latch.State(), latch.Pointer());
             };

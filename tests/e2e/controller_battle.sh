@@ -15,7 +15,7 @@ make_endless_data .
 value() { sed -n "s/.*\"$1\": \([-0-9]*\).*/\1/p" recorded.json; }
 [ "$(value stagesCleared)" -ge 1 ] || { cat recorded.json; echo "no stage cleared"; exit 1; }
 # Columns: 4 mouse buttons, 7 controller buttons (A 1, B 2, X 4), 9-10 the stick.
-awk '$4 != 0 { mouse++ } and($7, 1) { a++ } and($7, 2) { b++ } and($7, 4) { x++ }
+awk '$4 != 0 { mouse++ } $7 % 2 { a++ } int($7 / 2) % 2 { b++ } int($7 / 4) % 2 { x++ }
      NF >= 10 && ($9 != 0 || $10 != 0) { stick++ }
      END { printf "frames with mouse buttons %d, A %d, B %d, X %d, stick %d\n", mouse, a, b, x, stick
            exit !(mouse == 0 && a > 0 && b > 0 && x > 0 && stick > 0) }' input.txt ||
