@@ -21,15 +21,16 @@ constexpr int32_t NudgePixels = 2; // per frame, d-pad without snap points
 
 MouseReading ControllerPointer::Apply(const MouseReading& mouse, const JoystickReading& controller,
                                       const std::vector<PointerSpot>& spots) {
+    // The pointer starts where the mouse is; a moving mouse takes it back.
     const bool mouseMoved = seenMouse && (mouse.x != lastMouseX || mouse.y != lastMouseY);
-    seenMouse = true;
-    lastMouseX = mouse.x;
-    lastMouseY = mouse.y;
-    if (mouseMoved) {
-        controllerOwns = false;
+    if (mouseMoved) controllerOwns = false;
+    if (mouseMoved || !seenMouse) {
         x = std::clamp(mouse.x, 0, 639) * Scale;
         y = std::clamp(mouse.y, 0, 479) * Scale;
     }
+    seenMouse = true;
+    lastMouseX = mouse.x;
+    lastMouseY = mouse.y;
 
     const uint32_t pressed = controller.dpad & ~lastDpad;
     lastDpad = controller.dpad;
