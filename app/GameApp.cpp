@@ -2,6 +2,7 @@
 #include "app/GameApp.h"
 
 #include "app/AutoplayBot.h"
+#include "app/PointerSprite.h"
 #include "app/Screenshot.h"
 #include "app/StartupConfig.h"
 #include "app/StateDump.h"
@@ -17,6 +18,7 @@
 #include "game/StageScene.h"
 #include "game/TitleScene.h"
 #include "input/ScanCodes.h"
+#include "resource/OverlaidPack.h"
 #include "text/DebugText.h"
 
 #include <chrono>
@@ -40,6 +42,8 @@ BootSetup BootSetupFor(GameApp& app) {
                     &app.Latch().State(), app.Latch().FrameClock()};
     setup.musicVolume = options.musicVolume.value_or(100);
     setup.effectsVolume = options.effectsVolume.value_or(100);
+    for (int i = 0; i < 3; ++i)
+        setup.overlayPaths[i] = OverlayPackPath(setup.packPaths[i], options.language.value_or("en"));
     return setup;
 }
 } // namespace
@@ -79,6 +83,13 @@ void GameApp::OnCreate() {
     if (options.autoplay) {
         bot = std::make_unique<AutoplayBot>(latch.State(), options.menuItem, seed);
         beforeFrame = [this] { bot->Frame(); };
+        if (options.autoplayController) {
+            beforeFrame = [this] {
+                controllerBot.RestoreBotMouse(latch.State());
+                bot->Frame();
+                controllerBot.Frame(latch.State(), latch.Pointer());
+            };
+        }
     }
     LoadHighScore(files.Places().scoreFile);
     scene.reset();
@@ -91,6 +102,13 @@ void GameApp::OnCreate() {
 void GameApp::SceneFrame(Scene* current) {
     latch.LatchFrame();
     if (beforeFrame) beforeFrame();
+    // On the title the d-pad steps the pointer between the menu items.
+    std::vector<PointerSpot> spots;
+    if (currentScene == SceneTitle) {
+        for (int32_t i = 0; i < TitleScene::ItemCount; ++i)
+            spots.push_back({TitleScene::ItemCentreX(), TitleScene::ItemCentreY(i)});
+    }
+    latch.SetPointerSpots(std::move(spots));
     latch.RecordFrame();
     inputSnapshot.Take(services.input.get());
     frameScene = currentScene;
@@ -121,6 +139,8 @@ void GameApp::QueueDebugOverlay() {
 }
 
 void GameApp::PresentFrame() {
+    if (services.display && latch.Pointer().ControllerOwns())
+        DrawPointerSprite(*services.display, latch.Pointer().X(), latch.Pointer().Y());
     Debug().Flush(services.display.get(), 0, 0);
     if (services.display) services.display->Present(true);
 }

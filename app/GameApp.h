@@ -3,6 +3,7 @@
 // and shuts everything down in a fixed order.
 #pragma once
 
+#include "app/ControllerBotDriver.h"
 #include "app/FramePump.h"
 #include "app/InputLatch.h"
 #include "app/MainWindow.h"
@@ -64,6 +65,7 @@ private:
     std::array<std::string, 3> packPaths;
     UserFiles files{WritePlaces{"Score.dat", "."}};
     std::unique_ptr<AutoplayBot> bot;
+    ControllerBotDriver controllerBot;
     PlatformWindow& platform;
     InputLatch latch;
     FramePump pump;

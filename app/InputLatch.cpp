@@ -1,8 +1,11 @@
 // Latching, recording and replaying per-frame input. A recording is text, one
 // line per logic frame:
 //   <ms> <mouseX> <mouseY> <mouseButtons> <stickX> <stickY> <stickButtons> <keys>
+//   [<rawStickX> <rawStickY> <dpad>]
 // mouseButtons has bit 0 left, 1 right, 2 middle; keys lists the scan codes
-// held, in hexadecimal, separated by commas, or "-" for none.
+// held, in hexadecimal, separated by commas, or "-" for none. The last three
+// (the controller's left stick as read and its d-pad, which steer the pointer)
+// are written only when one is not zero; a line without them reads as zeros.
 #include "app/InputLatch.h"
 
 #include <sstream>
@@ -38,10 +41,16 @@ void InputLatch::LatchFrame() {
         std::string keys;
         in >> ms >> state.mouse.x >> state.mouse.y >> buttons >> state.joystick.x >>
             state.joystick.y >> state.joystick.buttons >> keys;
+        if (!(in >> state.joystick.stickX >> state.joystick.stickY >> state.joystick.dpad)) {
+            state.joystick.stickX = state.joystick.stickY = 0;
+            state.joystick.dpad = 0;
+        }
         frameClock.now = ms;
         for (int b = 0; b < 3; ++b)
             state.mouse.buttons[b] = (buttons >> b) & 1;
-        state.joystickPresent = state.joystick.x || state.joystick.y || state.joystick.buttons;
+        state.joystickPresent = state.joystick.x || state.joystick.y || state.joystick.buttons ||
+                                state.joystick.stickX || state.joystick.stickY ||
+                                state.joystick.dpad;
         if (keys != "-") {
             std::istringstream list(keys);
             std::string code;
@@ -62,6 +71,11 @@ void InputLatch::LatchFrame() {
 }
 
 void InputLatch::RecordFrame() {
+    WriteRecordLine();
+    state.pointer = pointer.Apply(state.mouse, state.joystick, pointerSpots);
+}
+
+void InputLatch::WriteRecordLine() {
     if (!record.is_open()) return;
     uint32_t buttons = 0;
     for (int b = 0; b < 3; ++b)
@@ -75,7 +89,11 @@ void InputLatch::RecordFrame() {
         record << (any ? "," : "") << std::hex << k << std::dec;
         any = true;
     }
-    record << (any ? "" : "-") << '\n';
+    record << (any ? "" : "-");
+    const JoystickReading& pad = state.joystick;
+    if (pad.stickX || pad.stickY || pad.dpad)
+        record << ' ' << pad.stickX << ' ' << pad.stickY << ' ' << pad.dpad;
+    record << '\n';
 }
 
 } // namespace torivela

@@ -4,6 +4,7 @@
 // autoplay bot writes into the same state.
 #pragma once
 
+#include "input/ControllerPointer.h"
 #include "platform/Clock.h"
 #include "platform/InputBackend.h"
 #include "platform/headless/HeadlessInput.h"
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace torivela {
 
@@ -29,8 +31,14 @@ public:
     // Takes this frame's input: from the devices, or the next replayed frame.
     void LatchFrame();
     // Writes this frame's input to the recording, if one is open (after any
-    // bot has set its input).
+    // bot has set its input), then lets the controller's pointer stand in for
+    // the mouse.
     void RecordFrame();
+
+    // Where the d-pad snaps the pointer this frame (the title's menu items),
+    // or none.
+    void SetPointerSpots(std::vector<PointerSpot> spots) { pointerSpots = std::move(spots); }
+    const ControllerPointer& Pointer() const { return pointer; }
 
     // The frame state the input system reads.
     HeadlessInput& State() { return state; }
@@ -46,10 +54,14 @@ private:
         uint32_t now = 0;
     };
 
+    void WriteRecordLine();
+
     InputBackend* live = nullptr;
     Clock& clock;
     HeadlessInput state;
     LatchedClock frameClock;
+    ControllerPointer pointer;
+    std::vector<PointerSpot> pointerSpots;
     std::ofstream record;
     std::ifstream replay;
 };

@@ -1,6 +1,9 @@
 // Parsing the game's command-line flags.
 #include "app/Options.h"
 
+#include "app/Settings.h"
+
+#include <cctype>
 #include <charconv>
 
 namespace torivela {
@@ -12,6 +15,7 @@ template <typename T> bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// A code that can stand inside a pack name: "ja", "pt-BR".
 } // namespace
 
 std::string OptionsHelp() {
@@ -24,6 +28,8 @@ std::string OptionsHelp() {
            "  --scale N            window size factor (default 1)\n"
            "  --integer-scale      full screen: scale by whole multiples only\n"
            "  --data-dir DIR       read the packs from DIR first (see below)\n"
+           "  --language L         read the overlays Data.L.tpf, Script.L.tpf and Bgm.L.tpf\n"
+           "                       first where they exist (default en; ja is shipped)\n"
            "  --mute               run without a sound device\n"
            "  --music-volume N     music volume, 0 to 100 (default 100)\n"
            "  --effects-volume N   sound effect volume, 0 to 100 (default 100)\n"
@@ -35,6 +41,7 @@ std::string OptionsHelp() {
            "  --record FILE        record every frame's input to FILE\n"
            "  --replay FILE        replay the input recorded in FILE\n"
            "  --autoplay           let a bot play through the mouse\n"
+           "  --autoplay-controller  let the bot play through the game controller\n"
            "  --menu-item N        title item the bot picks (default 0)\n"
            "  --dump-state FILE    write the game state as JSON to FILE at exit\n"
            "  --debug              F3 toggles an overlay of frame time, objects and script\n"
@@ -86,6 +93,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.debug = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--autoplay-controller") {
+            o.autoplay = true;
+            o.autoplayController = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {
@@ -131,6 +141,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             }
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) break;
+        } else if (a == "--language") {
+            std::string code;
+            if (!value(code)) break;
+            o.language = code;
+            if (!IsLanguageName(code)) {
+                result.error = "--language takes a language code such as en or ja";
+            }
         } else if (a == "--record") {
             if (!value(o.recordPath)) break;
         } else if (a == "--replay") {

@@ -16,6 +16,9 @@ struct Options {
     std::optional<int32_t> scale;
     bool integerScale = false;
     std::string dataDir;
+    // Translation overlays Data.L.tpf, Script.L.tpf and Bgm.L.tpf are looked
+    // up before the base packs.
+    std::optional<std::string> language; // --language; the settings file's otherwise
     bool mute = false;
     std::optional<int32_t> musicVolume;   // 0..100
     std::optional<int32_t> effectsVolume; // 0..100
@@ -28,6 +31,7 @@ struct Options {
     std::string dumpStatePath;
     bool debug = false;
     bool autoplay = false;
+    bool autoplayController = false; // the bot plays through the game controller
     int32_t menuItem = 0;
     bool help = false;
     bool version = false;

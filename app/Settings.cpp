@@ -2,6 +2,7 @@
 #include "app/Settings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 
 namespace torivela {
@@ -37,6 +38,16 @@ bool ParseWhole(std::string_view text, int32_t low, int32_t high, int32_t& out) 
     return true;
 }
 
+SettingKey LanguageKey() {
+    return {"language", "a language code such as en or ja",
+            [](std::string_view v, Settings& s) {
+                if (!IsLanguageName(v)) return false;
+                s.language = std::string(v);
+                return true;
+            },
+            [](const Settings& s) { return s.language; }};
+}
+
 SettingKey FlagKey(std::string_view name, bool Settings::*field) {
     return {name, "0 or 1",
             [field](std::string_view v, Settings& s) { return ParseFlag(v, s.*field); },
@@ -60,6 +71,14 @@ std::string_view LineKey(std::string_view line) {
 
 } // namespace
 
+bool IsLanguageName(std::string_view name) {
+    if (name.empty() || name.size() > 16) return false;
+    for (char c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+    }
+    return true;
+}
+
 const std::vector<SettingKey>& SettingKeys() {
     static const std::vector<SettingKey> keys = {
         FlagKey("fullscreen", &Settings::fullScreen),
@@ -69,6 +88,7 @@ const std::vector<SettingKey>& SettingKeys() {
         WholeKey("effects_volume", "a whole number from 0 to 100", 0, 100,
                  &Settings::effectsVolume),
         FlagKey("mute", &Settings::mute),
+        LanguageKey(),
     };
     return keys;
 }

@@ -20,7 +20,12 @@ struct Settings {
     int32_t musicVolume = 100;   // percent of full loudness
     int32_t effectsVolume = 100; // percent of full loudness
     bool mute = false;
+    std::string language = "en"; // the overlay packs Data.<language>.tpf… read first
 };
+
+// A language code as it may stand in an overlay pack's name: 1-16 letters,
+// digits, '-' or '_' (never a path).
+bool IsLanguageName(std::string_view name);
 
 // One key of the file. To add a setting: a field above and a row in the table
 // of Settings.cpp.

@@ -48,9 +48,11 @@ Settings ResolveSettings(Options& options, const std::string& settingsPath) {
     if (options.mute) settings.mute = true;
     if (options.musicVolume) settings.musicVolume = *options.musicVolume;
     if (options.effectsVolume) settings.effectsVolume = *options.effectsVolume;
+    if (options.language) settings.language = *options.language;
     options.mute = settings.mute;
     options.musicVolume = settings.musicVolume;
     options.effectsVolume = settings.effectsVolume;
+    options.language = settings.language;
     return settings;
 }
 

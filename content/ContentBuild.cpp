@@ -33,6 +33,42 @@ void WritePack(const PackWriter& pack, const std::filesystem::path& path, const 
     if (!pack.Write(path)) throw std::runtime_error(path.string() + ": cannot write");
 }
 
+// The Japanese overlay packs: Data.ja.tpf with what shows or speaks words
+// (title picture and menu, the story's voices) and Script.ja.tpf with the
+// story compiled from its Japanese translation table.
+void BuildJapanesePacks(const ContentPaths& paths, const Progress& progress) {
+    const Story story = LoadTranslatedStory(paths.sourceDir, "ja");
+    progress("Japanese story compiled: " + std::to_string(story.compiled.program.size()) +
+             " bytes, " + std::to_string(story.voices.size()) + " voiced lines");
+
+    PackWriter data;
+    AddAll(data, BuildJapaneseTitlePicture(progress), "Data.ja.tpf");
+    AddAll(data, BuildJapaneseTitleMenu(progress), "Data.ja.tpf");
+    std::set<std::string> voices;
+    for (const VoicedLine& v : story.voices) {
+        progress("Japanese voice " + v.file + " (" + v.speaker + ")");
+        AddAll(data, {BuildDialogueVoice(v.file, v.text, v.voiceStyle, "ja")}, "Data.ja.tpf");
+        voices.insert(v.file);
+    }
+    WritePack(data, paths.outDir / "Data.ja.tpf", progress);
+
+    // What the overlay does not hold must be in the base data pack.
+    std::vector<tools::AssetReference> fromBase;
+    for (const auto& asset : story.compiled.assets) {
+        if (!(asset.kind == tools::AssetReference::Voice && voices.count(asset.name)))
+            fromBase.push_back(asset);
+    }
+    std::ostringstream missing;
+    const int missingCount = tools::CheckAssets(story.sourcePath, (paths.outDir / "Data.tpf").string(),
+                                                fromBase, missing);
+    if (missingCount != 0)
+        throw std::runtime_error("the Japanese story names missing files:\n" + missing.str());
+
+    PackWriter script;
+    AddAll(script, {{"Torivela.bin", story.compiled.program}}, "Script.ja.tpf");
+    WritePack(script, paths.outDir / "Script.ja.tpf", progress);
+}
+
 } // namespace
 
 std::string BuildContent(const ContentPaths& paths, const Progress& progress) {
@@ -68,6 +104,8 @@ std::string BuildContent(const ContentPaths& paths, const Progress& progress) {
         PackWriter music;
         AddAll(music, BuildContentMusic(progress), "Bgm.tpf", PackMethodChoice::Best);
         WritePack(music, paths.outDir / "Bgm.tpf", progress);
+
+        BuildJapanesePacks(paths, progress);
     } catch (const std::exception& e) {
         return e.what();
     }

@@ -1,6 +1,7 @@
 // `tvtool content build`: generates every picture, animation, font, sound and
 // the story program from the sources in content/ and writes Data.tpf,
-// Script.tpf and Bgm.tpf. The same sources always give the same packs.
+// Script.tpf and Bgm.tpf, and the Japanese overlay packs Data.ja.tpf and
+// Script.ja.tpf. The same sources always give the same packs.
 #pragma once
 
 #include "content/audio/AudioAssets.h"
@@ -12,10 +13,10 @@ namespace torivela::content {
 
 struct ContentPaths {
     std::filesystem::path sourceDir; // content/ (holds story/)
-    std::filesystem::path outDir;    // where the three packs go
+    std::filesystem::path outDir;    // where the packs go
 };
 
-// Builds the three packs. Returns an empty string on success, else why not.
+// Builds the packs. Returns an empty string on success, else why not.
 std::string BuildContent(const ContentPaths& paths, const Progress& progress);
 
 } // namespace torivela::content

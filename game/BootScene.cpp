@@ -9,7 +9,7 @@
 #include "framework/ObjectManager.h"
 #include "input/InputSystem.h"
 #include "platform/PlatformWindow.h"
-#include "resource/PackArchive.h"
+#include "resource/OverlaidPack.h"
 #include "script/ScriptCommands.h"
 #include "sound/Mixer.h"
 #include "sound/MusicStream.h"
@@ -50,7 +50,7 @@ void ReportMissingPack(const char* name, const std::string& path) {
 BootScene::BootScene(const BootSetup& setup) {
     for (int i = 0; i < 3; ++i) {
         const std::string& path = setup.packPaths[i];
-        services.packs[i] = std::make_unique<PackArchive>(path);
+        services.packs[i] = std::make_unique<OverlaidPack>(path, setup.overlayPaths[i]);
         if (!services.packs[i]->IsOpen()) ReportMissingPack(PackNames[i], path);
     }
 

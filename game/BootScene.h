@@ -26,6 +26,9 @@ struct BootSetup {
     Clock& frameClock;
     int32_t musicVolume = 100;   // percent
     int32_t effectsVolume = 100; // percent
+    // The translation overlay looked up before each pack (Data.L.tpf…); an
+    // empty or missing one is skipped.
+    std::array<std::string, 3> overlayPaths{};
 };
 
 class BootScene : public Scene {

@@ -13,6 +13,8 @@
 #include "game/ScreenTransitions.h"
 #include "game/TitleMenuItem.h"
 
+#include <algorithm>
+
 namespace torivela {
 
 int32_t startEntry = 0;
@@ -25,6 +27,14 @@ constexpr std::array<int32_t, TitleScene::ItemCount> ItemY = {330, 370, 410};
 constexpr uint8_t PressedBit = 1;
 
 } // namespace
+
+int32_t TitleScene::ItemCentreX() {
+    return ItemX;
+}
+
+int32_t TitleScene::ItemCentreY(int32_t index) {
+    return ItemY[static_cast<size_t>(std::clamp(index, 0, ItemCount - 1))];
+}
 
 TitleScene::TitleScene() {
     StopMusic();

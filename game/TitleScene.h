@@ -19,6 +19,9 @@ extern int32_t startEntry;
 class TitleScene : public Scene {
 public:
     static constexpr int32_t ItemCount = 3;
+    // The centre of menu item `index` on the screen.
+    static int32_t ItemCentreX();
+    static int32_t ItemCentreY(int32_t index);
 
     TitleScene();
     ~TitleScene() override;

@@ -20,6 +20,11 @@ struct JoystickReading {
     int32_t x = 0; // -1000..1000, 0 inside the dead zone
     int32_t y = 0;
     uint32_t buttons = 0; // bit i = button i + 1
+    // The left stick as read (-32768..32767, no dead zone) and the d-pad (bit
+    // 0 up, 1 down, 2 left, 3 right), for the pointer the controller steers.
+    int32_t stickX = 0;
+    int32_t stickY = 0;
+    uint32_t dpad = 0;
 };
 
 class InputBackend {

@@ -64,6 +64,7 @@ bool FileStream::OpenMemory(Block block, uint32_t blockSize) {
 }
 
 bool FileStream::OpenInPack(PackArchive& pack, const std::string& name) {
+    if (PackArchive* overlay = pack.Overlay(); overlay && OpenInPack(*overlay, name)) return true;
     Close();
     FileHandle entryHandle = NoFileHandle;
     uint32_t length = pack.OpenEntryHandle(name, entryHandle);

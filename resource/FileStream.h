@@ -39,7 +39,7 @@ public:
     // then reads as all ones, and since the stream cannot know where the block
     // ends it treats it as holding no readable bytes.
     bool OpenMemory(Block block, uint32_t size);
-    // Opens the named entry of `pack`.
+    // Opens the named entry of `pack`, or of its overlay when that has one.
     bool OpenInPack(PackArchive& pack, const std::string& name);
 
     // File sources cut the read at the stream's end; memory sources copy all

@@ -43,6 +43,9 @@ public:
     uint32_t OpenEntryHandle(std::string_view name, FileHandle& handle);
 
     PackMode Mode() const { return mode; }
+    // The archive whose names are looked up before this one's (a translation
+    // overlay, see OverlaidPack), or none.
+    virtual PackArchive* Overlay() const { return nullptr; }
     const std::string& Path() const { return path; }
     // Pack mode with a table, or directory mode.
     bool IsOpen() const { return mode == PackMode::Directory || !entries.empty(); }

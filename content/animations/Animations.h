@@ -19,4 +19,7 @@ std::vector<GeneratedFile> BuildEffectAnimations(const Progress& progress);
 // ("CutIn_<code>.ani" portraits with their "CutGlow_<code>.ani" glows).
 std::vector<GeneratedFile> BuildInterfaceAnimations(const Progress& progress);
 
+// "TitleMenu.ani" with the items in Japanese, for the Japanese overlay pack.
+std::vector<GeneratedFile> BuildJapaneseTitleMenu(const Progress& progress);
+
 } // namespace torivela::content

@@ -5,6 +5,7 @@
 #include "content/animations/SpriteSheet.h"
 #include "content/pictures/Draw.h"
 
+#include <array>
 #include <cmath>
 
 namespace torivela::content {
@@ -12,12 +13,12 @@ namespace torivela::content {
 namespace {
 
 constexpr const char* MenuFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* JapaneseMenuFont = "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf";
 
 // Drawn with the Add blend over the title picture: light on black.
-std::vector<GeneratedFile> TitleMenu() {
+std::vector<GeneratedFile> TitleMenu(const std::array<const char*, 3>& items, const char* fontPath) {
     SpriteSheet sheet("TitleMenu.bmp");
-    FontFace font(MenuFont);
-    const char* items[] = {"STORY", "ENDLESS BATTLE", "QUIT"};
+    FontFace font(fontPath);
     for (int i = 0; i < 3; ++i) {
         const std::string text = items[i];
         const uint32_t cell = sheet.AddCell(280, 34, 140, 17, [&font, text](cairo_t* cr) {
@@ -170,7 +171,9 @@ std::vector<GeneratedFile> CutGlow(const CharacterLook& look) {
 std::vector<GeneratedFile> BuildInterfaceAnimations(const Progress& progress) {
     progress("interface: title menu, window chips, close button");
     std::vector<GeneratedFile> files;
-    for (auto build : {TitleMenu, WindowChips, Button})
+    for (auto& f : TitleMenu({"STORY", "ENDLESS BATTLE", "QUIT"}, MenuFont))
+        files.push_back(std::move(f));
+    for (auto build : {WindowChips, Button})
         for (auto& f : build())
             files.push_back(std::move(f));
     progress("cut-ins for the fifteen characters");
@@ -181,6 +184,11 @@ std::vector<GeneratedFile> BuildInterfaceAnimations(const Progress& progress) {
             files.push_back(std::move(f));
     }
     return files;
+}
+
+std::vector<GeneratedFile> BuildJapaneseTitleMenu(const Progress& progress) {
+    progress("interface: Japanese title menu");
+    return TitleMenu({"ストーリー", "エンドレスバトル", "おわる"}, JapaneseMenuFont);
 }
 
 } // namespace torivela::content

@@ -26,7 +26,9 @@ std::vector<GeneratedFile> BuildCharacterVoices(const Progress& progress);
 
 // One spoken dialogue line saved as `name` (e.g. "101.wav"); `text` is the
 // English words to speak, `voiceStyle` picks one of a few distinct speakers.
-GeneratedFile BuildDialogueVoice(std::string name, std::string_view text, int voiceStyle);
+// `language` is espeak-ng's voice name for the language of the words ("en", "ja").
+GeneratedFile BuildDialogueVoice(std::string name, std::string_view text, int voiceStyle,
+                                 const std::string& language = "en");
 
 // "Event.wav" (44.1 kHz PCM) and "Battle.wav" (MS ADPCM) for Bgm.tpf, each at
 // least 60 seconds and looping cleanly from the start.

@@ -75,14 +75,18 @@ std::vector<GeneratedFile> BuildCharacterVoices(const Progress& progress) {
     return files;
 }
 
-GeneratedFile BuildDialogueVoice(std::string name, std::string_view text, int voiceStyle) {
+GeneratedFile BuildDialogueVoice(std::string name, std::string_view text, int voiceStyle,
+                                 const std::string& language) {
     const auto& speakers = DialogueSpeakers();
     const int count = static_cast<int>(speakers.size());
     // Styles beyond the table wrap around, so any number names a speaker.
     const int index = ((voiceStyle % count) + count) % count;
     if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
         throw std::invalid_argument("dialogue voice " + name + " has no words to speak");
-    return {std::move(name), FinishSpeech(Speak(text, speakers[index]), 1.0, 0.8f)};
+    // The same speaker in the words' language: "en+f3" becomes "ja+f3".
+    SpeechVoice speaker = speakers[index];
+    speaker.voice = language + speaker.voice.substr(speaker.voice.find('+'));
+    return {std::move(name), FinishSpeech(Speak(text, speaker), 1.0, 0.8f)};
 }
 
 } // namespace torivela::content

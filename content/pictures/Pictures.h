@@ -10,6 +10,8 @@ namespace torivela::content {
 
 // "Title.bmp" (640 x 480) and "angel_05.bmp".
 std::vector<GeneratedFile> BuildTitlePictures(const Progress& progress);
+// "Title.bmp" with its subtitle in Japanese, for the Japanese overlay pack.
+std::vector<GeneratedFile> BuildJapaneseTitlePicture(const Progress& progress);
 // "batl_01.BMP" … "batl_05.BMP", 640 x 500.
 std::vector<GeneratedFile> BuildBattleFields(const Progress& progress);
 // The story's scene pictures ("ev_*.bmp", 640 x 480).

@@ -12,8 +12,10 @@ namespace {
 
 constexpr const char* LogoFont = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
 constexpr const char* TextFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* JapaneseFont = "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf";
 
-std::vector<uint8_t> Title() {
+// The title picture with its subtitle in the given font.
+std::vector<uint8_t> Title(const std::string& subtitle, const char* subtitleFont) {
     Canvas canvas(640, 480);
     cairo_t* cr = canvas.Cr();
     Sky(cr, 640, 480, Hex(0x0c1030), Hex(0x3a2c6a), Hex(0xe07a5a));
@@ -30,9 +32,9 @@ std::vector<uint8_t> Title() {
     logo.Use(cr, 76);
     OutlinedText(cr, "TORIVELA", 322, 184, 76, Hex(0x20103a), Hex(0x20103a), Hex(0x20103a), 5);
     OutlinedText(cr, "TORIVELA", 320, 180, 76, Hex(0xfff6c0), Hex(0xff9a30), Hex(0x5a1a10), 3);
-    FontFace text(TextFont);
+    FontFace text(subtitleFont);
     text.Use(cr, 18);
-    OutlinedText(cr, "~ The Festival Star ~", 320, 214, 18, Hex(0xffffff), Hex(0xd0e4ff),
+    OutlinedText(cr, subtitle, 320, 214, 18, Hex(0xffffff), Hex(0xd0e4ff),
                  Hex(0x1a1840), 2.5);
 
     // A dark panel behind the menu so that its added light reads well.
@@ -102,7 +104,12 @@ std::vector<uint8_t> Fallback() {
 
 std::vector<GeneratedFile> BuildTitlePictures(const Progress& progress) {
     progress("pictures: title, fallback");
-    return {{"Title.bmp", Title()}, {"angel_05.bmp", Fallback()}};
+    return {{"Title.bmp", Title("~ The Festival Star ~", TextFont)}, {"angel_05.bmp", Fallback()}};
+}
+
+std::vector<GeneratedFile> BuildJapaneseTitlePicture(const Progress& progress) {
+    progress("pictures: Japanese title");
+    return {{"Title.bmp", Title("～ 祭り星 ～", JapaneseFont)}};
 }
 
 } // namespace torivela::content

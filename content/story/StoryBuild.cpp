@@ -3,6 +3,8 @@
 // (a line without a speaker in the narrator's).
 #include "content/story/StoryBuild.h"
 
+#include "tools/script/lib/StringTable.h"
+
 #include <cctype>
 #include <fstream>
 #include <map>
@@ -119,7 +121,80 @@ std::string SpokenWords(const std::string& text) {
     return out;
 }
 
+// "N<TAB>words" lines; '#' starts a comment line.
+std::map<std::string, std::string> ReadReadings(const std::filesystem::path& path) {
+    std::map<std::string, std::string> readings;
+    std::istringstream lines(ReadText(path));
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos || tab == 0 || tab + 1 == line.size())
+            throw std::runtime_error(path.string() + ":" + std::to_string(number) +
+                                     ": expected a voice number, a tab and the words");
+        readings[line.substr(0, tab) + ".wav"] = line.substr(tab + 1);
+    }
+    return readings;
+}
+
 } // namespace
+
+Story LoadTranslatedStory(const std::filesystem::path& sourceDir, const std::string& language) {
+    const std::filesystem::path scriptPath = sourceDir / "story" / "Torivela.tvs";
+    const std::filesystem::path tablePath = sourceDir / "story" / ("Torivela." + language + ".tsv");
+    const std::filesystem::path readingsPath = sourceDir / "story" / ("voices." + language + ".txt");
+    Story story;
+    story.sourcePath = scriptPath.string();
+    const std::string source = ReadText(scriptPath);
+    const std::string table = ReadText(tablePath);
+    tools::Translation translation;
+    try {
+        const tools::CompiledScript plain = tools::CompileScript(source);
+        std::vector<std::string> errors;
+        translation = tools::MatchStringTable(
+            plain, tools::ReadStringTable(table, tablePath.string()), story.sourcePath,
+            tablePath.string(), errors);
+        if (!errors.empty()) throw std::runtime_error(errors.front());
+        story.compiled = tools::CompileScript(source, &translation);
+    } catch (const tools::CompileError& e) {
+        throw std::runtime_error(tools::FormatDiagnostic(story.sourcePath, e));
+    }
+    if (!story.compiled.warnings.empty()) {
+        const auto& w = story.compiled.warnings.front();
+        throw std::runtime_error(tools::FormatDiagnostic(story.sourcePath, w.where, w.message));
+    }
+
+    const std::map<std::string, int> cast = ReadCast(sourceDir / "story" / "voices.txt");
+    const std::map<std::string, std::string> readings = ReadReadings(readingsPath);
+    std::set<std::string> found;
+    for (const tools::SayStatement& say : story.compiled.says) {
+        const auto text = translation.texts.find({say.where.line, say.where.column});
+        if (text == translation.texts.end()) continue;
+        const std::optional<VoicedSay> voiced = ParseVoicedSay("say \"" + text->second.raw + "\"");
+        if (!voiced) continue;
+        const std::string file = voiced->digits + ".wav";
+        const std::string speaker = say.speaker.empty() ? "Narrator" : say.speaker;
+        const auto style = cast.find(speaker);
+        const auto reading = readings.find(file);
+        const std::string where = tablePath.string() + ":" + std::to_string(text->second.where.line);
+        if (style == cast.end())
+            throw std::runtime_error(where + ": speaker \"" + speaker + "\" has no voice");
+        if (reading == readings.end())
+            throw std::runtime_error(where + ": voice " + file + " has no reading in " +
+                                     readingsPath.string());
+        if (found.insert(file).second)
+            story.voices.push_back({file, speaker, reading->second, style->second});
+    }
+    for (const auto& asset : story.compiled.assets) {
+        if (asset.kind != tools::AssetReference::Voice || found.count(asset.name)) continue;
+        throw std::runtime_error(tablePath.string() + ":" + std::to_string(asset.where.line) +
+                                 ": voice \"" + asset.name + "\" must start its text");
+    }
+    return story;
+}
 
 Story LoadStory(const std::filesystem::path& sourceDir) {
     const std::filesystem::path scriptPath = sourceDir / "story" / "Torivela.tvs";
@@ -130,7 +205,7 @@ Story LoadStory(const std::filesystem::path& sourceDir) {
     try {
         story.compiled = tools::CompileScript(source);
     } catch (const tools::CompileError& e) {
-        throw std::runtime_error(tools::FormatDiagnostic(story.sourcePath, e.where, e.what()));
+        throw std::runtime_error(tools::FormatDiagnostic(story.sourcePath, e));
     }
     if (!story.compiled.warnings.empty()) {
         const auto& w = story.compiled.warnings.front();

@@ -13,7 +13,7 @@ namespace torivela::content {
 struct VoicedLine {
     std::string file;    // "101.wav"
     std::string speaker; // as the script writes it
-    std::string text;    // the English words, codes removed
+    std::string text;    // the words to speak, codes removed
     int voiceStyle = 0;
 };
 
@@ -26,5 +26,13 @@ struct Story {
 // Reads and compiles story/Torivela.tvs and its voice cast (story/voices.txt)
 // under `sourceDir`; throws std::runtime_error naming the file and line.
 Story LoadStory(const std::filesystem::path& sourceDir);
+
+// The story in another language: story/Torivela.tvs compiled with the texts of
+// its translation table story/Torivela.LANG.tsv. The voiced lines are the
+// translated texts that start with {voice N}; they are spoken from the
+// readings in story/voices.LANG.txt ("N<TAB>words as the speech synthesiser
+// should read them"), which must hold one for each. Throws
+// std::runtime_error naming the file and line.
+Story LoadTranslatedStory(const std::filesystem::path& sourceDir, const std::string& language);
 
 } // namespace torivela::content

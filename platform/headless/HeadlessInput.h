@@ -4,6 +4,8 @@
 
 #include "platform/InputBackend.h"
 
+#include <optional>
+
 namespace torivela {
 
 class HeadlessInput : public InputBackend {
@@ -15,8 +17,9 @@ public:
         out = keys;
         return true;
     }
+    // The pointer the controller steers stands in for the mouse once set.
     bool ReadMouse(MouseReading& out) override {
-        out = mouse;
+        out = pointer ? *pointer : mouse;
         return true;
     }
     bool ReadJoystick(JoystickReading& out) override {
@@ -28,6 +31,7 @@ public:
 
     KeyTable keys{};
     MouseReading mouse;
+    std::optional<MouseReading> pointer;
     JoystickReading joystick;
     bool joystickPresent = false;
 };

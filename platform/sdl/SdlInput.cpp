@@ -101,15 +101,21 @@ bool SdlInput::ReadMouse(MouseReading& mouse) {
 bool SdlInput::ReadJoystick(JoystickReading& joystick) {
     joystick = {};
     if (!controller) return false;
-    joystick.x = ScaleAxis(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX));
-    joystick.y = ScaleAxis(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTY));
+    joystick.stickX = SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX);
+    joystick.stickY = SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTY);
+    joystick.x = ScaleAxis(static_cast<Sint16>(joystick.stickX));
+    joystick.y = ScaleAxis(static_cast<Sint16>(joystick.stickY));
     auto pressed = [&](SDL_GameControllerButton b) {
         return SDL_GameControllerGetButton(controller, b) != 0;
     };
-    if (pressed(SDL_CONTROLLER_BUTTON_DPAD_LEFT)) joystick.x = -1000;
-    if (pressed(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) joystick.x = 1000;
-    if (pressed(SDL_CONTROLLER_BUTTON_DPAD_UP)) joystick.y = -1000;
-    if (pressed(SDL_CONTROLLER_BUTTON_DPAD_DOWN)) joystick.y = 1000;
+    if (pressed(SDL_CONTROLLER_BUTTON_DPAD_UP)) joystick.dpad |= 1;
+    if (pressed(SDL_CONTROLLER_BUTTON_DPAD_DOWN)) joystick.dpad |= 2;
+    if (pressed(SDL_CONTROLLER_BUTTON_DPAD_LEFT)) joystick.dpad |= 4;
+    if (pressed(SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) joystick.dpad |= 8;
+    if (joystick.dpad & 4) joystick.x = -1000;
+    if (joystick.dpad & 8) joystick.x = 1000;
+    if (joystick.dpad & 1) joystick.y = -1000;
+    if (joystick.dpad & 2) joystick.y = 1000;
     // Buttons 1-12: face buttons, shoulders, back/start, stick presses, triggers.
     const SDL_GameControllerButton order[] = {
         SDL_CONTROLLER_BUTTON_A,

@@ -11,7 +11,8 @@ TEST(Options, ParsesEveryFlag) {
         ParseOptions({"--window", "--scale", "2",          "--integer-scale", "--data-dir",
                       "d",        "--mute",  "--headless", "--frames",        "600",
                       "--seed",   "42",      "--record",   "r.txt",           "--dump-state",
-                      "s.json",   "--debug", "--autoplay", "--menu-item",     "1"});
+                      "s.json",   "--debug", "--autoplay", "--menu-item",     "1",
+                      "--language", "ja"});
     ASSERT_EQ(p.error, "");
     const Options& o = p.options;
     EXPECT_TRUE(o.window);
@@ -24,6 +25,7 @@ TEST(Options, ParsesEveryFlag) {
     EXPECT_EQ(o.recordPath, "r.txt");
     EXPECT_EQ(o.dumpStatePath, "s.json");
     EXPECT_EQ(o.menuItem, 1);
+    EXPECT_EQ(o.language, "ja");
 }
 
 TEST(Options, NoFlagsMeansTheDefaultGame) {
@@ -32,6 +34,13 @@ TEST(Options, NoFlagsMeansTheDefaultGame) {
     EXPECT_FALSE(p.options.window);
     EXPECT_FALSE(p.options.headless);
     EXPECT_FALSE(p.options.seed.has_value());
+    EXPECT_FALSE(p.options.language); // the settings file's, or en
+    EXPECT_FALSE(p.options.autoplayController);
+}
+
+TEST(Options, TheControllerBotIsTheBot) {
+    const Options o = ParseOptions({"--autoplay-controller"}).options;
+    EXPECT_TRUE(o.autoplay && o.autoplayController);
 }
 
 TEST(Options, Errors) {
@@ -40,6 +49,8 @@ TEST(Options, Errors) {
         {"--scale", "x"},  {"--frames", "-1"},
         {"--seed", "abc"}, {"--menu-item", "3"},
         {"--bogus"},       {"--record", "a", "--replay", "b"},
+        // A language code becomes part of a file name: no paths.
+        {"--language", "../ja"}, {"--language", ""},
     };
     for (const auto& args : bad)
         EXPECT_NE(ParseOptions(args).error, "") << args[0];

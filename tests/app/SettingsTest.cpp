@@ -11,7 +11,7 @@ TEST(Settings, ReadsEveryKey) {
     Settings s;
     std::vector<std::string> problems;
     ReadSettings("# my settings\n[game]\nfullscreen = no\r\nscale=3\n integer_scale = 1 \n"
-                 "music_volume = 40\neffects_volume = 0\nmute = true\n; done\n",
+                 "music_volume = 40\neffects_volume = 0\nmute = true\nlanguage = ja\n; done\n",
                  "t.ini", s, problems);
     EXPECT_TRUE(problems.empty()) << problems.front();
     EXPECT_FALSE(s.fullScreen);
@@ -20,6 +20,7 @@ TEST(Settings, ReadsEveryKey) {
     EXPECT_EQ(s.musicVolume, 40);
     EXPECT_EQ(s.effectsVolume, 0);
     EXPECT_TRUE(s.mute);
+    EXPECT_EQ(s.language, "ja");
 }
 
 TEST(Settings, BadLinesAreReportedAndKeepTheDefault) {
@@ -36,6 +37,9 @@ TEST(Settings, BadLinesAreReportedAndKeepTheDefault) {
         {"fullscreen = maybe",
          "c.ini:2: bad value \"maybe\" for fullscreen (0 or 1); using the default 1"},
         {"volume = 3", "c.ini:2: unknown key volume; ignored"},
+        // A language code becomes part of a pack's file name: never a path.
+        {"language = ../ja", "c.ini:2: bad value \"../ja\" for language (a language code such "
+                             "as en or ja); using the default en"},
         {"scale 2", "c.ini:2: not a `key = value` line; ignored"},
     };
     for (const Case& c : cases) {

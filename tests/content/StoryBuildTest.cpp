@@ -1,6 +1,7 @@
 // The story loader: compiled program, voiced lines with their speakers'
 // voices, and the errors that keep a voice from going unspoken.
 #include "content/story/StoryBuild.h"
+#include "tools/script/lib/ShiftJis.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,49 @@ TEST(StoryTest, TheShippedStoryLoadsWithVoicesInEveryChapter) {
                                 [&](const VoicedLine& v) { return v.file == file; }))
             << file;
     }
+}
+
+TEST(StoryTest, TheShippedJapaneseStoryHasAKanaReadingForEveryVoice) {
+    const Story en = LoadStory(TORIVELA_CONTENT_DIR);
+    const Story ja = LoadTranslatedStory(TORIVELA_CONTENT_DIR, "ja");
+    EXPECT_NE(ja.compiled.program, en.compiled.program);
+    ASSERT_EQ(ja.voices.size(), en.voices.size());
+    // espeak-ng's Japanese voice reads kana; a kanji would be spelt out.
+    for (const VoicedLine& v : ja.voices) {
+        std::u32string text;
+        for (size_t i = 0; i < v.text.size();) {
+            char32_t c = 0;
+            const size_t length = tools::DecodeUtf8(v.text, i, c);
+            ASSERT_NE(length, 0u) << v.file;
+            text += c;
+            i += length;
+        }
+        for (char32_t c : text) {
+            const bool kana = c >= 0x3041 && c <= 0x30FF;
+            const bool mark = c == U' ' || c == U'、' || c == U'。' || c == U'！' || c == U'？';
+            EXPECT_TRUE(kana || mark) << v.file << " has U+" << std::hex << unsigned(c);
+        }
+    }
+}
+
+TEST_F(StoryBuildTest, ATranslationNeedsAReadingForEachVoice) {
+    Write("*story\nwindow open\nsay \"Mira\" \"{voice 4}Hello\"\n", "Mira 1\n");
+    std::ofstream(dir / "story" / "Torivela.xx.tsv")
+        << "speaker:Mira\tミラ\nTorivela.tvs:3 Mira\t{voice 4}こんにちは\n";
+    std::ofstream(dir / "story" / "voices.xx.txt") << "# none yet\n";
+    try {
+        LoadTranslatedStory(dir.Path(), "xx");
+        ADD_FAILURE() << "loaded";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Torivela.xx.tsv:2: voice 4.wav has no reading"),
+                  std::string::npos)
+            << e.what();
+    }
+    std::ofstream(dir / "story" / "voices.xx.txt") << "4\tこんにちわ\n";
+    const Story story = LoadTranslatedStory(dir.Path(), "xx");
+    ASSERT_EQ(story.voices.size(), 1u);
+    EXPECT_EQ(story.voices[0].text, "こんにちわ");
+    EXPECT_EQ(story.voices[0].voiceStyle, 1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The free content: `tvtool content build` writes three packs that verify,
+# The free content: `tvtool content build` writes three packs and the two
+# Japanese overlay packs that verify,
 # hold every file the game asks for by name, satisfy the story's asset check,
 # and come out byte for byte the same on a second build.
 set -euo pipefail
@@ -14,7 +15,7 @@ else
     "$TVTOOL" content build --out "$work/a" > "$work/log.txt"
     grep -q '^content built in ' "$work/log.txt" || { cat "$work/log.txt"; exit 1; }
 fi
-for pack in Data Script Bgm; do
+for pack in Data Script Bgm Data.ja Script.ja; do
     "$TVTOOL" pack verify "$work/a/$pack.tpf" > /dev/null
 done
 
@@ -62,7 +63,7 @@ stages=$({ "$TVTOOL" script run "$work/Torivela.bin" --entry 1 --max-steps 60 2>
 
 # A second build gives the same bytes.
 "$TVTOOL" content build --out "$work/b" > /dev/null
-for pack in Data Script Bgm; do
+for pack in Data Script Bgm Data.ja Script.ja; do
     cmp "$work/a/$pack.tpf" "$work/b/$pack.tpf"
 done
 echo "content packs verified and reproducible"

@@ -2,6 +2,7 @@
 // model and word wrapping for the dialogue window.
 #include "tools/script/lib/DialogueText.h"
 #include "tools/script/lib/DialogueLayout.h"
+#include "tools/script/lib/ShiftJis.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,45 @@ TEST(DialogueWrap, JapaneseIsLeftToTheGamesLineBreaking) {
     const std::string bytes = Dialogue(text);
     EXPECT_EQ(bytes.find('@'), std::string::npos);
     EXPECT_EQ(bytes.size(), 100u);
+}
+
+// Where the game's own break would leave a closing mark, small kana or the
+// long-vowel mark at the start of a line, or an opening mark at the end of
+// one, the compiler breaks earlier. Each text is 36 あ and then the tail.
+struct KinsokuCase {
+    const char* tail;
+    const char* secondLineStart;
+};
+
+class DialogueKinsoku : public ::testing::TestWithParam<KinsokuCase> {};
+
+TEST_P(DialogueKinsoku, KeepsMarksAndSmallKanaOffTheLineEdges) {
+    std::string text;
+    for (int i = 0; i < 36; ++i)
+        text += "あ";
+    text += GetParam().tail;
+    const std::vector<std::string> lines = ShownLines(Dialogue(text));
+    ASSERT_EQ(lines.size(), 2u) << GetParam().tail;
+    const std::string second = ShiftJisToUtf8(lines[1]).value_or("?");
+    EXPECT_EQ(second.rfind(GetParam().secondLineStart, 0), 0u) << second;
+    const std::string first = ShiftJisToUtf8(lines[0]).value_or("?");
+    EXPECT_EQ(first.find("「"), std::string::npos) << first;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DialogueKinsoku,
+    ::testing::Values(KinsokuCase{"かった", "かっ"}, KinsokuCase{"カーブ", "カー"},
+                      KinsokuCase{"シャツ", "シャ"}, KinsokuCase{"か」。", "か」。"},
+                      KinsokuCase{"か！？", "か！？"}, KinsokuCase{"「「か」", "「「か"},
+                      // Nothing to move: the game keeps 。 on the line itself.
+                      KinsokuCase{"か。ね", "ね"}));
+
+TEST(DialogueKinsoku, ALineWithNoPlaceToBreakIsAnError) {
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += "っ";
+    EXPECT_THROW(Dialogue(text), CompileError);
+    EXPECT_NO_THROW(Dialogue("あ" + text.substr(0, 36 * 3) + "あ"));
 }
 
 TEST(DialogueLayout, LineHolds37CellsOr38BeforeAClosingMark) {

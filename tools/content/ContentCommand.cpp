@@ -65,7 +65,8 @@ int ContentIconsAction(const Args& args) {
 
 constexpr Action Actions[] = {
     {"build", "build [--out DIR] [--source DIR]",
-     "Generates Data.tpf, Script.tpf and Bgm.tpf into DIR (default: the current\n"
+     "Generates Data.tpf, Script.tpf and Bgm.tpf, and the Japanese overlay packs\n"
+     "Data.ja.tpf and Script.ja.tpf, into DIR (default: the current\n"
      "directory) from the content sources (default: the source tree's content/).",
      ContentBuildAction},
     {"icons", "icons --out DIR",

@@ -6,6 +6,7 @@
 #include "tools/script/lib/ScriptCompiler.h"
 #include "tools/script/lib/ScriptDisassembler.h"
 #include "tools/script/lib/ScriptTrace.h"
+#include "tools/script/lib/StringTable.h"
 
 #include <charconv>
 #include <filesystem>
@@ -20,7 +21,8 @@ namespace torivela::tools {
 namespace {
 
 constexpr std::string_view Usage =
-    "usage: tvtool script build SRC -o OUT.bin [--pack-check Data.tpf]\n"
+    "usage: tvtool script build SRC -o OUT.bin [--pack-check Data.tpf] [--strings TABLE]\n"
+    "       tvtool script strings SRC [-o TABLE]\n"
     "       tvtool script disasm PROGRAM.bin\n"
     "       tvtool script run PROGRAM.bin [--entry N] [--pack Script.tpf] [--max-steps N]\n"
     "                                     [--trace-errors]\n"
@@ -28,6 +30,11 @@ constexpr std::string_view Usage =
     "build   compiles script source (UTF-8) into a program file; errors are\n"
     "        reported as file:line:col: message. --pack-check lists the pictures,\n"
     "        animations and voices the script names that the pack lacks.\n"
+    "        --strings compiles the texts of a translated table (see strings)\n"
+    "        in place of the source's; a missing, extra or unwrappable row is\n"
+    "        an error.\n"
+    "strings lists every say and speaker name of a script as a table for a\n"
+    "        translator: id, a tab, the text. Fill in the text column.\n"
     "disasm  lists a program: entries and every instruction with its offset.\n"
     "run     runs a program from code offset 0 (--entry N jumps to entry N\n"
     "        first) and prints one line per command: cmd <code> <args...>, then\n"
@@ -79,9 +86,34 @@ std::optional<Options> ParseOptions(const Args& args, std::initializer_list<std:
     return options;
 }
 
+// Compiles the source, with the texts of a translated table when one is given.
+std::optional<CompiledScript> CompileWithTable(const std::string& sourcePath,
+                                               const std::string& source,
+                                               const std::string* tablePath) {
+    try {
+        CompiledScript compiled = CompileScript(source);
+        if (!tablePath) return compiled;
+        const auto table = ReadWholeFile(*tablePath);
+        if (!table) {
+            Fail(*tablePath, "cannot read the file");
+            return std::nullopt;
+        }
+        std::vector<std::string> errors;
+        const Translation translation = MatchStringTable(
+            compiled, ReadStringTable(*table, *tablePath), sourcePath, *tablePath, errors);
+        for (const std::string& e : errors)
+            std::cerr << e << '\n';
+        if (!errors.empty()) return std::nullopt;
+        return CompileScript(source, &translation);
+    } catch (const CompileError& e) {
+        std::cerr << FormatDiagnostic(sourcePath, e) << '\n';
+        return std::nullopt;
+    }
+}
+
 int Build(const Args& args) {
     std::string error;
-    auto options = ParseOptions(args, {"-o", "--pack-check"}, {}, error);
+    auto options = ParseOptions(args, {"-o", "--pack-check", "--strings"}, {}, error);
     if (!options) return Fail("script build", error);
     if (options->positional.size() != 1 || !options->values.count("-o")) {
         return Fail("script build", "expected SRC -o OUT.bin (see --help)");
@@ -90,13 +122,11 @@ int Build(const Args& args) {
     const auto source = ReadWholeFile(sourcePath);
     if (!source) return Fail(sourcePath, "cannot read the file");
 
-    CompiledScript compiled;
-    try {
-        compiled = CompileScript(*source);
-    } catch (const CompileError& e) {
-        std::cerr << FormatDiagnostic(sourcePath, e.where, e.what()) << '\n';
-        return 1;
-    }
+    const auto table = options->values.find("--strings");
+    const auto built = CompileWithTable(sourcePath, *source,
+                                        table == options->values.end() ? nullptr : &table->second);
+    if (!built) return 1;
+    const CompiledScript& compiled = *built;
     for (const Diagnostic& w : compiled.warnings) {
         std::cerr << FormatDiagnostic(sourcePath, w.where, "warning: " + w.message) << '\n';
     }
@@ -113,6 +143,29 @@ int Build(const Args& args) {
         if (missing < 0) return Fail(packPath, "cannot open the pack");
         if (missing > 0) return 1;
     }
+    return 0;
+}
+
+int Strings(const Args& args) {
+    std::string error;
+    auto options = ParseOptions(args, {"-o"}, {}, error);
+    if (!options) return Fail("script strings", error);
+    if (options->positional.size() != 1) return Fail("script strings", "expected SRC (see --help)");
+    const std::string& sourcePath = options->positional[0];
+    const auto source = ReadWholeFile(sourcePath);
+    if (!source) return Fail(sourcePath, "cannot read the file");
+    const auto compiled = CompileWithTable(sourcePath, *source, nullptr);
+    if (!compiled) return 1;
+    const std::string table = WriteStringTable(*compiled, sourcePath);
+    if (!options->values.count("-o")) {
+        std::cout << table;
+        return 0;
+    }
+    const std::string& outPath = options->values["-o"];
+    std::ofstream out(outPath, std::ios::binary | std::ios::trunc);
+    out << table;
+    out.close();
+    if (!out) return Fail(outPath, "cannot write the file");
     return 0;
 }
 
@@ -186,6 +239,7 @@ int ScriptMain(const Args& args) {
     const Args rest(args.begin() + 1, args.end());
     if (args[0] == "build") return Build(rest);
     if (args[0] == "disasm") return Disasm(rest);
+    if (args[0] == "strings") return Strings(rest);
     if (args[0] == "run") return Run(rest);
     return Fail("script", "unknown action '" + args[0] + "' (see --help)");
 }

@@ -3,6 +3,7 @@
 #include "tools/script/lib/DialogueText.h"
 
 #include "tools/script/lib/DialogueLayout.h"
+#include "tools/script/lib/Kinsoku.h"
 #include "tools/script/lib/ShiftJis.h"
 
 #include <algorithm>
@@ -29,6 +30,7 @@ struct TextItem {
 
     bool IsSpace() const { return kind == Char && bytes == " "; }
     bool IsSingleByte() const { return kind == Char && bytes.size() == 1; }
+    bool IsWide() const { return kind == Char && bytes.size() == 2; }
     bool IsWordChar() const {
         return IsSingleByte() && uint8_t(bytes[0]) > 0x20 && uint8_t(bytes[0]) < 0x7F;
     }
@@ -280,6 +282,57 @@ bool MendBreak(std::vector<TextItem>& items, const Encoded& out,
     return true;
 }
 
+// Moves the line break the game makes after `cell` back when it would start
+// the next line with a closing mark or small kana, or end this one with an
+// opening mark. Returns false when the break is fine as it is; throws when the
+// line has no place where it may break.
+bool MendKinsoku(std::vector<TextItem>& items, const Encoded& out,
+                 const std::vector<LaidOutCell>& cells, size_t cell) {
+    const size_t next = out.ElementAt(cells[cell].pos + 2);
+    const auto itemOf = [&](size_t e) { return out.elements[e].item; };
+    const auto isChar = [&](int item) { return item >= 0 && items[item].kind == TextItem::Char; };
+
+    int first = -1; // the first character of the next line
+    for (size_t e = next; e < out.elements.size(); ++e) {
+        const int item = itemOf(e);
+        if (item < 0 || items[item].kind == TextItem::Code) continue;
+        if (isChar(item) && !items[item].IsSpace()) first = item;
+        break;
+    }
+    int last = -1; // the last character of this line
+    for (size_t e = std::min(next, out.elements.size()); e-- > 0;) {
+        const int item = itemOf(e);
+        if (isChar(item) && !items[item].IsSpace()) {
+            last = item;
+            break;
+        }
+        if (item >= 0 && items[item].kind != TextItem::Code) break;
+    }
+    if (first < 0 || last < 0) return false;
+    if (!MayNotStartLine(items[first].bytes) && !MayNotEndLine(items[last].bytes)) return false;
+
+    size_t lineStartCell = cell;
+    while (lineStartCell > 0 && cells[lineStartCell - 1].line == cells[cell].line)
+        --lineStartCell;
+    const int lineStart = itemOf(out.ElementAt(cells[lineStartCell].pos));
+    // Break before the latest character q of this line that may start a line
+    // and whose previous character may end one (never inside a word).
+    for (int q = last; q > lineStart; --q) {
+        if (!isChar(q) || items[q].IsSpace() || MayNotStartLine(items[q].bytes)) continue;
+        int p = q - 1;
+        while (p > lineStart && items[p].kind == TextItem::Code)
+            --p;
+        if (!isChar(p) || MayNotEndLine(items[p].bytes)) continue;
+        if (items[p].IsWordChar() && items[q].IsWordChar()) continue;
+        if (!items[p].IsWide() && !items[q].IsWide()) continue; // English is MendBreak's
+        items.insert(items.begin() + q, TextItem{TextItem::NewLine, "@n", items[q].where});
+        return true;
+    }
+    throw CompileError(items[first].where,
+                       "cannot wrap this text for the dialogue window: the line has no place "
+                       "to break that keeps closing marks and small kana off the start of a line");
+}
+
 SourceLocation FirstLocation(const std::vector<TextPiece>& pieces) {
     return pieces.empty() ? SourceLocation{} : pieces.front().where;
 }
@@ -312,7 +365,8 @@ EncodedDialogue EncodeDialogue(const std::vector<TextPiece>& pieces, bool hasNam
     for (size_t limit = 2 * items.size() + 8; limit > 0; --limit) {
         bool changed = false;
         for (size_t c = 0; c < cells.size() && !changed; ++c) {
-            if (cells[c].wrapped) changed = MendBreak(items, out, cells, c);
+            if (cells[c].wrapped)
+                changed = MendBreak(items, out, cells, c) || MendKinsoku(items, out, cells, c);
         }
         if (!changed) break;
         out = Encode(items);

@@ -41,7 +41,8 @@ constexpr std::string_view Keywords[] = {"var",  "if",   "else",   "while", "bre
 
 class Compiler {
 public:
-    explicit Compiler(std::string_view source) : tokens(Tokenize(source)) {}
+    Compiler(std::string_view source, const Translation* translation)
+        : tokens(Tokenize(source)), translation(translation) {}
 
     CompiledScript Compile() {
         CollectLabels();
@@ -393,23 +394,65 @@ private:
         }
     }
 
+    static std::string Joined(const std::vector<TextPiece>& pieces) {
+        std::string raw;
+        for (const TextPiece& piece : pieces)
+            raw += piece.raw;
+        return raw;
+    }
+
+    // Encodes with `encode`, reporting errors in a replacement at its own file.
+    template <typename Encode>
+    static auto EncodeReplacement(const ReplacementText& replacement, Encode encode) {
+        try {
+            return encode(std::vector<TextPiece>{{replacement.raw, replacement.where}});
+        } catch (const CompileError& e) {
+            throw CompileError(e.where, e.what(), replacement.file);
+        }
+    }
+
     void Say() {
-        const Token& keyword = Take();
+        const Token keyword = Take();
         std::vector<TextPiece> first = Texts();
         if (Peek().IsSymbol(",")) Take();
-        std::string name;
+        std::vector<TextPiece> speaker;
         std::vector<TextPiece> text;
         if (Peek().kind == TokenKind::String) {
-            name = EncodeSpeakerName(first);
+            speaker = std::move(first);
             text = Texts();
         } else {
             text = std::move(first);
         }
-        const EncodedDialogue dialogue = EncodeDialogue(text, !name.empty());
+        result.says.push_back({keyword.where, Joined(speaker), Joined(text)});
+
+        std::string name;
+        const ReplacementText* nameText = nullptr;
+        if (!speaker.empty() && translation) {
+            const auto found = translation->speakers.find(result.says.back().speaker);
+            if (found != translation->speakers.end()) nameText = &found->second;
+        }
+        if (nameText)
+            name = EncodeReplacement(*nameText, EncodeSpeakerName);
+        else if (!speaker.empty())
+            name = EncodeSpeakerName(speaker);
+
+        const ReplacementText* replacement = nullptr;
+        if (translation) {
+            const auto found = translation->texts.find({keyword.where.line, keyword.where.column});
+            if (found != translation->texts.end()) replacement = &found->second;
+        }
+        const bool hasName = !name.empty();
+        const EncodedDialogue dialogue =
+            replacement ? EncodeReplacement(*replacement,
+                                            [&](const std::vector<TextPiece>& pieces) {
+                                                return EncodeDialogue(pieces, hasName);
+                                            })
+                        : EncodeDialogue(text, hasName);
         if (dialogue.overflowsWindow) {
-            result.warnings.push_back(
-                {keyword.where, "dialogue needs " + std::to_string(dialogue.lineCount) +
-                                    " lines and runs past the bottom of the window"});
+            const std::string message = "dialogue needs " + std::to_string(dialogue.lineCount) +
+                                        " lines and runs past the bottom of the window";
+            if (replacement) throw CompileError(replacement->where, message, replacement->file);
+            result.warnings.push_back({keyword.where, message});
         }
         for (const auto& voice : dialogue.voices) {
             result.assets.push_back({AssetReference::Voice, voice.file, voice.where});
@@ -626,13 +669,14 @@ private:
     std::vector<std::pair<size_t, Token>> gotos;
     std::vector<Loop> loops;
     int blockDepth = 0;
+    const Translation* translation;
     CompiledScript result;
 };
 
 } // namespace
 
-CompiledScript CompileScript(std::string_view source) {
-    return Compiler(source).Compile();
+CompiledScript CompileScript(std::string_view source, const Translation* translation) {
+    return Compiler(source, translation).Compile();
 }
 
 } // namespace torivela::tools

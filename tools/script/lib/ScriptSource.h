@@ -11,12 +11,21 @@ struct SourceLocation {
     int column = 1; // in characters, from 1
 };
 
+// `file` is empty for the source being compiled, else the file the error is in
+// (a translation table).
 class CompileError : public std::runtime_error {
 public:
-    CompileError(SourceLocation where, const std::string& message)
-        : std::runtime_error(message), where(where) {}
+    CompileError(SourceLocation where, const std::string& message, std::string file = {})
+        : std::runtime_error(message), where(where), file(std::move(file)) {}
     SourceLocation where;
+    std::string file;
 };
+
+// "file:line:col: message"; an error in another file names that one.
+inline std::string FormatDiagnostic(const std::string& sourceFile, const CompileError& e) {
+    return (e.file.empty() ? sourceFile : e.file) + ":" + std::to_string(e.where.line) + ":" +
+           std::to_string(e.where.column) + ": " + e.what();
+}
 
 // "file:line:col: message"
 inline std::string FormatDiagnostic(const std::string& file, SourceLocation where,

@@ -1,0 +1,14 @@
+// The arrow the game draws where the controller's pointer is (the system mouse
+// cursor may be hidden or elsewhere while a controller steers).
+#pragma once
+
+#include <cstdint>
+
+namespace torivela {
+
+class Surface;
+
+// Draws the arrow with its tip at (x, y), clipped to the surface.
+void DrawPointerSprite(Surface& surface, int32_t x, int32_t y);
+
+} // namespace torivela
