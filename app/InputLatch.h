@@ -31,6 +31,10 @@ public:
     // Writes this frame's input to the recording, if one is open (after any
     // bot has set its input).
     void RecordFrame();
+    // Writes out what the recording holds so far (for a reader while the game runs).
+    void FlushRecording() {
+        if (record.is_open()) record.flush();
+    }
 
     // The frame state the input system reads.
     HeadlessInput& State() { return state; }

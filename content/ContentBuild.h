@@ -13,6 +13,7 @@ namespace torivela::content {
 struct ContentPaths {
     std::filesystem::path sourceDir; // content/ (holds story/)
     std::filesystem::path outDir;    // where the three packs go
+    MusicCoding music = MusicCoding::PcmEvent;
 };
 
 // Builds the three packs. Returns an empty string on success, else why not.

@@ -28,8 +28,14 @@ std::vector<GeneratedFile> BuildCharacterVoices(const Progress& progress);
 // English words to speak, `voiceStyle` picks one of a few distinct speakers.
 GeneratedFile BuildDialogueVoice(std::string name, std::string_view text, int voiceStyle);
 
-// "Event.wav" (44.1 kHz PCM) and "Battle.wav" (MS ADPCM) for Bgm.tpf, each at
-// least 60 seconds and looping cleanly from the start.
-std::vector<GeneratedFile> BuildMusic(const Progress& progress);
+enum class MusicCoding {
+    PcmEvent, // "Event.wav" as PCM: the game's own content
+    AllAdpcm, // both pieces MS ADPCM: a quarter of the size, for the web build
+};
+
+// "Event.wav" (44.1 kHz PCM, or MS ADPCM) and "Battle.wav" (MS ADPCM) for
+// Bgm.tpf, each at least 60 seconds and looping cleanly from the start.
+std::vector<GeneratedFile> BuildMusic(const Progress& progress,
+                                      MusicCoding coding = MusicCoding::PcmEvent);
 
 } // namespace torivela::content

@@ -91,7 +91,9 @@ Stereo Master(const Song& song) {
 
 // ---------------------------------------------------------------- Event ----
 
-Song EventSong() {
+// `framesMultiple` (ADPCM coding) nudges the tempo so the loop is a whole
+// number of the reader's chunks, as for the battle piece; 0 keeps 76 beats a minute.
+Song EventSong(size_t framesMultiple) {
     Song song;
     song.rate = MusicRate;
     song.secondsPerBeat = 60.0 / 76.0;
@@ -102,6 +104,13 @@ Song EventSong() {
     };
     const double bar = 4.0;
     song.beats = bar * static_cast<double>(chords.size());
+    if (framesMultiple != 0) {
+        const double wanted = song.beats * song.secondsPerBeat * MusicRate;
+        const size_t chunks =
+            static_cast<size_t>(std::llround(wanted / static_cast<double>(framesMultiple)));
+        song.frames = chunks * framesMultiple;
+        song.secondsPerBeat = static_cast<double>(song.frames) / MusicRate / song.beats;
+    }
     song.echoBeats = 0.75;
     song.echoFeedback = 0.4f;
 
@@ -384,16 +393,20 @@ Song BattleSong(size_t framesMultiple) {
 
 } // namespace
 
-std::vector<GeneratedFile> BuildMusic(const Progress& progress) {
+std::vector<GeneratedFile> BuildMusic(const Progress& progress, MusicCoding coding) {
     std::vector<GeneratedFile> files;
-    {
-        const Stereo event = Master(EventSong());
+    // The game's reader decodes ADPCM in chunks of two standard blocks.
+    const uint32_t blockFrames = MsAdpcmSamplesPerBlock(MsAdpcmBlockAlign(MusicRate, 2), 2);
+    if (coding == MusicCoding::AllAdpcm) {
+        const Stereo event = Master(EventSong(2 * blockFrames));
+        files.push_back({"Event.wav", WriteAdpcmWave(ToPcm16(event), 2, MusicRate)});
+        if (progress) progress("Event.wav (MS ADPCM)");
+    } else {
+        const Stereo event = Master(EventSong(0));
         files.push_back({"Event.wav", WriteWave(ToPcm16(event), 2, MusicRate)});
         if (progress) progress("Event.wav");
     }
     {
-        // The game's reader decodes in chunks of two standard blocks.
-        const uint32_t blockFrames = MsAdpcmSamplesPerBlock(MsAdpcmBlockAlign(MusicRate, 2), 2);
         const Stereo battle = Master(BattleSong(2 * blockFrames));
         files.push_back({"Battle.wav", WriteAdpcmWave(ToPcm16(battle), 2, MusicRate)});
         if (progress) progress("Battle.wav");

@@ -19,6 +19,8 @@ int ContentBuildAction(const Args& args) {
         const std::string& a = args[i];
         if ((a == "--out" || a == "--source") && i + 1 < args.size()) {
             (a == "--out" ? paths.outDir : paths.sourceDir) = args[++i];
+        } else if (a == "--adpcm-music") {
+            paths.music = content::MusicCoding::AllAdpcm;
         } else {
             return Fail("content build", "unexpected argument '" + a + "'");
         }
@@ -38,9 +40,11 @@ int ContentBuildAction(const Args& args) {
 }
 
 constexpr Action Actions[] = {
-    {"build", "build [--out DIR] [--source DIR]",
+    {"build", "build [--out DIR] [--source DIR] [--adpcm-music]",
      "Generates Data.tpf, Script.tpf and Bgm.tpf into DIR (default: the current\n"
-     "directory) from the content sources (default: the source tree's content/).",
+     "directory) from the content sources (default: the source tree's content/).\n"
+     "--adpcm-music codes both music pieces as MS ADPCM (a smaller Bgm.tpf, as the\n"
+     "web build ships).",
      ContentBuildAction},
 };
 
