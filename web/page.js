@@ -212,6 +212,7 @@
   async function main() {
     if (typeof WebAssembly !== 'object') {
       $('status').textContent = '';
+      $('progress').style.display = 'none';
       showError('This browser cannot run WebAssembly, which the game needs.');
       return;
     }
@@ -265,6 +266,8 @@
       await script;
       await runtime;
     } catch (e) {
+      $('status').textContent = 'Loading failed.';
+      $('progress').style.display = 'none';
       showError('The game could not be loaded: ' + e.message);
       return;
     }

@@ -30,7 +30,7 @@ GeneratedFile BuildDialogueVoice(std::string name, std::string_view text, int vo
 
 enum class MusicCoding {
     PcmEvent, // "Event.wav" as PCM: the game's own content
-    AllAdpcm, // both pieces MS ADPCM: a quarter of the size, for the web build
+    AllAdpcm, // both pieces MS ADPCM at 22.05 kHz: a smaller pack, for the web build
 };
 
 // "Event.wav" (44.1 kHz PCM, or MS ADPCM) and "Battle.wav" (MS ADPCM) for
