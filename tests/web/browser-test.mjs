@@ -160,7 +160,7 @@ await check('the canvas shows what the native headless run of the same input dra
     const args = ['-metric', 'AE', region ? shot + region : shot, region ? path.join(work, 'canvas.png') + region : path.join(work, 'canvas.png'), 'null:'];
     try { execFileSync('compare', args, { stdio: 'pipe' }); return 0; } catch (e) { return Number(String(e.stderr).split(' ')[0]); }
   };
-  const hud = differing('[640x40+0+0]');
+  const hud = differing('[300x72+0+0]'); // portrait, scores and hit points
   const whole = differing('');
   expect(hud === 0, `the HUD differs in ${hud} pixels`);
   expect(whole <= 3000, `the frames differ in ${whole} pixels`);
