@@ -3,12 +3,12 @@
 // the flags its query asks for. The game then runs from the browser's
 // animation-frame callbacks instead of a loop of its own.
 #include "app/GameApp.h"
-#include "app/GameServices.h"
-#include "app/HighScore.h"
 #include "app/Options.h"
 #include "app/StartupConfig.h"
 #include "app/StateDump.h"
-#include "game/Scene.h"
+#include "framework/GameServices.h"
+#include "framework/HighScore.h"
+#include "framework/Scene.h"
 #include "platform/web/WebWindow.h"
 #include "sound/MusicStream.h"
 

@@ -1,7 +1,7 @@
 // The canvas, the page's messages and the presentation of the back buffer.
 #include "platform/web/WebWindow.h"
 
-#include "display/PixelFormat.h"
+#include "core/PixelFormat.h"
 
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
