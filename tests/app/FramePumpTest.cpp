@@ -116,14 +116,15 @@ TEST(FramePump, PollingEveryMillisecondDecidesAsWaiting) {
 }
 
 TEST(FramePump, AFrameThatWaitedForACallbackIsDrawn) {
-    // 17 ms animation frames: the first frame is late and skips its draw; from
-    // then on every frame has waited for its callback and is drawn.
+    // 17 ms animation frames: each frame is early at the callback that ran the
+    // one before, waits for the next callback (past its budget by then) and is
+    // drawn there, never skipped.
     VirtualClock clock(0);
     FramePump pump(clock, 16, 8);
     std::vector<uint32_t> draws;
-    EXPECT_EQ(RunPolled(pump, clock, std::vector<uint32_t>(8, 2), 17, draws), "LDDDDDDD");
-    EXPECT_EQ(draws.front(), 34u);
-    EXPECT_EQ(draws.back(), 34u + 6 * 17);
+    EXPECT_EQ(RunPolled(pump, clock, std::vector<uint32_t>(8, 2), 17, draws), "DDDDDDDD");
+    EXPECT_EQ(draws.front(), 17u);
+    EXPECT_EQ(draws.back(), 8 * 17u);
 }
 
 } // namespace
