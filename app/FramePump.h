@@ -13,6 +13,14 @@ class FramePump {
 public:
     FramePump(Clock& clock, uint32_t framePeriodMs, uint32_t maxSkippedDraws);
 
+    enum class Decision { Wait, LogicOnly, Draw };
+    // Decides the next frame without waiting: Wait when it is early (the
+    // caller comes back later, as a browser's animation-frame callback does);
+    // a frame that had to wait is always drawn.
+    Decision Poll();
+    // Milliseconds until the frame that Poll answered Wait for is due.
+    uint32_t WaitMs();
+
     // Decides the next frame, waiting first if it is early. True when the
     // frame is to be drawn; the caller then runs it and calls FrameDrawn.
     bool NextFrameIsDrawn();
@@ -31,6 +39,7 @@ private:
     uint32_t maxSkippedDraws;
     uint32_t pendingUpdates = 1;
     uint32_t lastDrawTime = 0;
+    bool waited = false; // the frame being decided was found early
 };
 
 } // namespace torivela

@@ -146,8 +146,18 @@ void GameApp::PresentFrame() {
 }
 
 void GameApp::OnIdle() {
+    RunFrame(pump.NextFrameIsDrawn());
+}
+
+bool GameApp::StepFrame() {
+    const FramePump::Decision decision = pump.Poll();
+    if (decision == FramePump::Decision::Wait) return false;
+    RunFrame(decision == FramePump::Decision::Draw);
+    return true;
+}
+
+void GameApp::RunFrame(bool drawn) {
     Debug().Clear();
-    bool drawn = pump.NextFrameIsDrawn();
     auto workStart = std::chrono::steady_clock::now();
     SceneFrame(scene.get());
     if (options.debug) QueueDebugOverlay();
@@ -162,6 +172,7 @@ void GameApp::OnIdle() {
     lastFrameWorkMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - workStart)
             .count();
+    frameWorkMsTotal += lastFrameWorkMs;
     if (options.frames && logicFrames >= *options.frames) requestedScene = SceneQuit;
     if (StopRequested()) requestedScene = SceneQuit;
     if (requestedScene != currentScene) SwitchScene(requestedScene);

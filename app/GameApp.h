@@ -29,6 +29,11 @@ public:
     void OnCreate() override;
     void OnIdle() override;
     void OnExit() override;
+    // For a host that calls back instead of letting the loop wait (a browser's
+    // animation frames): runs the next frame if it is due, else returns false.
+    bool StepFrame();
+    // Total time spent in frames' update and draw, for measurements.
+    double FrameWorkMsTotal() const { return frameWorkMsTotal; }
 
     void SceneFrame(Scene* scene);
     void PresentFrame();
@@ -60,6 +65,7 @@ public:
 private:
     // --debug: F3 shows frame counts, frame work time, objects per layer.
     void QueueDebugOverlay();
+    void RunFrame(bool drawn);
 
     Options options;
     std::array<std::string, 3> packPaths;
@@ -77,6 +83,7 @@ private:
     std::string finalState; // the state dump, taken when the quit is switched to
     bool showOverlay = false;
     double lastFrameWorkMs = 0;
+    double frameWorkMsTotal = 0;
 };
 
 } // namespace torivela

@@ -34,6 +34,10 @@ public:
     // bot has set its input), then lets the controller's pointer stand in for
     // the mouse.
     void RecordFrame();
+    // Writes out what the recording holds so far (for a reader while the game runs).
+    void FlushRecording() {
+        if (record.is_open()) record.flush();
+    }
 
     // Where the d-pad snaps the pointer this frame (the title's menu items),
     // or none.

@@ -102,7 +102,7 @@ std::string BuildContent(const ContentPaths& paths, const Progress& progress) {
         WritePack(script, paths.outDir / "Script.tpf", progress);
 
         PackWriter music;
-        AddAll(music, BuildContentMusic(progress), "Bgm.tpf", PackMethodChoice::Best);
+        AddAll(music, BuildContentMusic(progress, paths.music), "Bgm.tpf", PackMethodChoice::Best);
         WritePack(music, paths.outDir / "Bgm.tpf", progress);
 
         BuildJapanesePacks(paths, progress);

@@ -14,6 +14,7 @@ namespace torivela::content {
 struct ContentPaths {
     std::filesystem::path sourceDir; // content/ (holds story/)
     std::filesystem::path outDir;    // where the packs go
+    MusicCoding music = MusicCoding::PcmEvent;
 };
 
 // Builds the packs. Returns an empty string on success, else why not.

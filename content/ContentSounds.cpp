@@ -31,8 +31,8 @@ void AddContentSounds(PackWriter& data, const Story& story, const Progress& prog
     }
 }
 
-std::vector<GeneratedFile> BuildContentMusic(const Progress& progress) {
-    return BuildMusic(progress);
+std::vector<GeneratedFile> BuildContentMusic(const Progress& progress, MusicCoding coding) {
+    return BuildMusic(progress, coding);
 }
 
 } // namespace torivela::content

@@ -11,6 +11,7 @@
 namespace torivela::content {
 
 void AddContentSounds(PackWriter& data, const Story& story, const Progress& progress);
-std::vector<GeneratedFile> BuildContentMusic(const Progress& progress);
+std::vector<GeneratedFile> BuildContentMusic(const Progress& progress,
+                                             MusicCoding coding = MusicCoding::PcmEvent);
 
 } // namespace torivela::content

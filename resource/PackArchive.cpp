@@ -123,7 +123,9 @@ uint32_t PackArchive::ReadEntryAt(size_t index, Block& block) {
     bool stored = entry.method == static_cast<uint8_t>(PackMethod::Stored);
     if (!stored && !CompressedLengthsPlausible(entry, *storedLength)) return 0;
 
-    Block data = std::make_unique_for_overwrite<uint8_t[]>(*storedLength);
+    // Left uninitialised: the read fills it (make_unique_for_overwrite, which
+    // not every standard library has yet).
+    Block data(new uint8_t[*storedLength]);
     file->Seek(static_cast<int32_t>(entry.dataOffset), SeekOrigin::Start);
     if (file->Read(data.get(), *storedLength) != *storedLength) return 0;
     if (stored) {

@@ -27,6 +27,14 @@ EventSet::Wake EventSet::WaitAny() {
     return {index, generation};
 }
 
+std::optional<EventSet::Wake> EventSet::TryTakeAny() {
+    std::lock_guard guard(lock);
+    const auto found = std::find(set.begin(), set.end(), true);
+    if (found == set.end()) return std::nullopt;
+    *found = false;
+    return Wake{static_cast<size_t>(found - set.begin()), generation};
+}
+
 void EventSet::Reset() {
     {
         std::lock_guard guard(lock);

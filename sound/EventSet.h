@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace torivela {
@@ -23,6 +24,8 @@ public:
     };
     // Blocks until an event is set; takes the lowest-numbered one.
     Wake WaitAny();
+    // Takes the lowest-numbered set event without blocking, if one is set.
+    std::optional<Wake> TryTakeAny();
     void Reset();
     uint64_t Generation() const;
     // Blocks until no event is set and the waiter is back in WaitAny: every

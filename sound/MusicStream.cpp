@@ -12,7 +12,15 @@
 
 namespace torivela {
 
+namespace {
+bool refillOnCaller = false;
+}
+
 MusicStream::MusicStream() = default;
+
+void MusicStream::RefillOnCaller(bool onCaller) {
+    refillOnCaller = onCaller;
+}
 
 MusicStream::~MusicStream() {
     Unload();
@@ -37,23 +45,32 @@ bool MusicStream::Load(PackArchive& source, const std::string& name) {
     half.assign(halfBytes, 0);
     buffer->SetNotifications(
         {{0, [this] { events.Signal(0); }}, {halfBytes, [this] { events.Signal(1); }}});
-    worker = std::thread([this] { Run(); });
+    if (refillOnCaller)
+        callerRefills = true;
+    else
+        worker = std::thread([this] { Run(); });
+    return true;
+}
+
+bool MusicStream::HandleWake(const EventSet::Wake& wake) {
+    if (wake.index == 2) return state != Closing; // a plain stop does not end the worker
+    std::lock_guard guard(fillLock);
+    // A signal from before the last start or stop asks for nothing now.
+    if (wake.generation == events.Generation()) FillHalf(wake.index == 0 ? halfBytes : 0);
     return true;
 }
 
 void MusicStream::Run() {
-    for (;;) {
-        const EventSet::Wake wake = events.WaitAny();
-        if (wake.index == 2) {
-            if (state == Closing) break;
-            continue; // a plain stop does not end the worker
-        }
-        std::lock_guard guard(fillLock);
-        // A signal from before the last start or stop asks for nothing now.
-        if (wake.generation != events.Generation()) continue;
-        FillHalf(wake.index == 0 ? halfBytes : 0);
+    while (HandleWake(events.WaitAny())) {
     }
     state = WorkerEnded;
+}
+
+void MusicStream::RunPendingRefills() {
+    if (!callerRefills) return;
+    while (auto wake = events.TryTakeAny()) {
+        if (!HandleWake(*wake)) break;
+    }
 }
 
 void MusicStream::Unload() {
@@ -63,6 +80,7 @@ void MusicStream::Unload() {
         events.Signal(2);
         worker.join();
     }
+    callerRefills = false;
     if (buffer) {
         buffer->Stop();
         buffer->SetNotifications({});
@@ -82,7 +100,7 @@ void MusicStream::Unload() {
 }
 
 void MusicStream::Start(bool loop, int32_t loopPoint) {
-    if (!worker.joinable() || !buffer) return;
+    if (!Active() || !buffer) return;
     std::lock_guard guard(fillLock);
     if (state != Stopped) return;
     events.Reset();
@@ -111,7 +129,7 @@ void MusicStream::StopLocked() {
 }
 
 void MusicStream::Stop() {
-    if (!worker.joinable() || !buffer) return;
+    if (!Active() || !buffer) return;
     std::lock_guard guard(fillLock);
     if (state != Stopped) StopLocked();
 }
@@ -134,6 +152,7 @@ void MusicStream::Resume() {
 
 void MusicStream::WaitForWorker() {
     if (worker.joinable()) events.WaitIdle();
+    RunPendingRefills();
 }
 
 void MusicStream::ReadInto(uint8_t* dst, uint32_t count) {

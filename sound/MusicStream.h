@@ -1,7 +1,9 @@
 // Streamed background music: the wave is decoded a second at a time into a
 // two-second ring buffer that plays looping, and a worker thread refills each
 // half as playback enters the other. At the end of the data the music jumps
-// to a loop point (hundredths of a second) or plays out and stops.
+// to a loop point (hundredths of a second) or plays out and stops. Where no
+// threads exist (the browser build) the owner runs the refills instead, from
+// its main loop, right after the mixer has moved on.
 #pragma once
 
 #include "sound/EventSet.h"
@@ -56,11 +58,21 @@ public:
     // (for callers that move the mixer by hand).
     void WaitForWorker();
 
+    // Streams loaded from now on refill from RunPendingRefills, called by the
+    // owner, instead of from a worker thread.
+    static void RefillOnCaller(bool onCaller);
+    // Handles every refill asked for so far (caller-refilled streams).
+    void RunPendingRefills();
+
     int32_t volume = 255; // 0..255, applied when playback starts
     int32_t maxVolume = 255;
 
 private:
     void Run();
+    // Refills the half that a taken wake asks for; false when it ends the worker.
+    bool HandleWake(const EventSet::Wake& wake);
+    // Streaming is set up (a worker runs, or the caller refills).
+    bool Active() const { return worker.joinable() || callerRefills; }
     void Start(bool loop, int32_t loopPoint);
     void StopLocked();
     // Fills the half at `offset` (0 or halfBytes); fillLock is held.
@@ -73,6 +85,7 @@ private:
     std::unique_ptr<WaveReader> reader;
     PackArchive* pack = nullptr;
     std::thread worker;
+    bool callerRefills = false;
     EventSet events{3};  // 0: entered offset 0, 1: entered the half, 2: closing
     std::mutex fillLock; // a refill never overlaps starting, stopping or unloading
     std::atomic<int32_t> state{Stopped};

@@ -30,8 +30,14 @@ std::vector<GeneratedFile> BuildCharacterVoices(const Progress& progress);
 GeneratedFile BuildDialogueVoice(std::string name, std::string_view text, int voiceStyle,
                                  const std::string& language = "en");
 
-// "Event.wav" (44.1 kHz PCM) and "Battle.wav" (MS ADPCM) for Bgm.tpf, each at
-// least 60 seconds and looping cleanly from the start.
-std::vector<GeneratedFile> BuildMusic(const Progress& progress);
+enum class MusicCoding {
+    PcmEvent, // "Event.wav" as PCM: the game's own content
+    AllAdpcm, // both pieces MS ADPCM at 22.05 kHz: a smaller pack, for the web build
+};
+
+// "Event.wav" (44.1 kHz PCM, or MS ADPCM) and "Battle.wav" (MS ADPCM) for
+// Bgm.tpf, each at least 60 seconds and looping cleanly from the start.
+std::vector<GeneratedFile> BuildMusic(const Progress& progress,
+                                      MusicCoding coding = MusicCoding::PcmEvent);
 
 } // namespace torivela::content

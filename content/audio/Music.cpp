@@ -91,9 +91,11 @@ Stereo Master(const Song& song) {
 
 // ---------------------------------------------------------------- Event ----
 
-Song EventSong() {
+// `framesMultiple` (ADPCM coding) nudges the tempo so the loop is a whole
+// number of the reader's chunks, as for the battle piece; 0 keeps 76 beats a minute.
+Song EventSong(size_t framesMultiple, uint32_t rate) {
     Song song;
-    song.rate = MusicRate;
+    song.rate = rate;
     song.secondsPerBeat = 60.0 / 76.0;
     const std::vector<std::string_view> chords = {
         "F",  "C",  "Dm",  "Bb", "F",  "C",  "Bb", "C", // A
@@ -102,6 +104,13 @@ Song EventSong() {
     };
     const double bar = 4.0;
     song.beats = bar * static_cast<double>(chords.size());
+    if (framesMultiple != 0) {
+        const double wanted = song.beats * song.secondsPerBeat * rate;
+        const size_t chunks =
+            static_cast<size_t>(std::llround(wanted / static_cast<double>(framesMultiple)));
+        song.frames = chunks * framesMultiple;
+        song.secondsPerBeat = static_cast<double>(song.frames) / rate / song.beats;
+    }
     song.echoBeats = 0.75;
     song.echoFeedback = 0.4f;
 
@@ -212,9 +221,9 @@ Song EventSong() {
 
 // --------------------------------------------------------------- Battle ----
 
-Song BattleSong(size_t framesMultiple) {
+Song BattleSong(size_t framesMultiple, uint32_t rate) {
     Song song;
-    song.rate = MusicRate;
+    song.rate = rate;
     const double bar = 4.0;
     const std::vector<std::string_view> chords = {
         "Dm", "Dm", "Bb", "C",  "Dm", "Dm", "Bb", "A",  // A
@@ -226,11 +235,11 @@ Song BattleSong(size_t framesMultiple) {
     song.beats = bar * static_cast<double>(chords.size());
     // 150 beats a minute, nudged so the loop is a whole number of the ADPCM
     // reader's chunks and its end meets the start exactly.
-    const double wanted = song.beats * 60.0 / 150.0 * MusicRate;
+    const double wanted = song.beats * 60.0 / 150.0 * rate;
     const size_t chunks =
         static_cast<size_t>(std::llround(wanted / static_cast<double>(framesMultiple)));
     song.frames = chunks * framesMultiple;
-    song.secondsPerBeat = static_cast<double>(song.frames) / MusicRate / song.beats;
+    song.secondsPerBeat = static_cast<double>(song.frames) / rate / song.beats;
     song.echoBeats = 0.75;
     song.echoFeedback = 0.3f;
 
@@ -384,18 +393,24 @@ Song BattleSong(size_t framesMultiple) {
 
 } // namespace
 
-std::vector<GeneratedFile> BuildMusic(const Progress& progress) {
+std::vector<GeneratedFile> BuildMusic(const Progress& progress, MusicCoding coding) {
     std::vector<GeneratedFile> files;
-    {
-        const Stereo event = Master(EventSong());
-        files.push_back({"Event.wav", WriteWave(ToPcm16(event), 2, MusicRate)});
+    // The smaller pack for the web is also at half the rate (the game converts it).
+    const uint32_t rate = coding == MusicCoding::AllAdpcm ? MusicRate / 2 : MusicRate;
+    // The game's reader decodes ADPCM in chunks of two standard blocks.
+    const uint32_t blockFrames = MsAdpcmSamplesPerBlock(MsAdpcmBlockAlign(rate, 2), 2);
+    if (coding == MusicCoding::AllAdpcm) {
+        const Stereo event = Master(EventSong(2 * blockFrames, rate));
+        files.push_back({"Event.wav", WriteAdpcmWave(ToPcm16(event), 2, rate)});
+        if (progress) progress("Event.wav (MS ADPCM)");
+    } else {
+        const Stereo event = Master(EventSong(0, rate));
+        files.push_back({"Event.wav", WriteWave(ToPcm16(event), 2, rate)});
         if (progress) progress("Event.wav");
     }
     {
-        // The game's reader decodes in chunks of two standard blocks.
-        const uint32_t blockFrames = MsAdpcmSamplesPerBlock(MsAdpcmBlockAlign(MusicRate, 2), 2);
-        const Stereo battle = Master(BattleSong(2 * blockFrames));
-        files.push_back({"Battle.wav", WriteAdpcmWave(ToPcm16(battle), 2, MusicRate)});
+        const Stereo battle = Master(BattleSong(2 * blockFrames, rate));
+        files.push_back({"Battle.wav", WriteAdpcmWave(ToPcm16(battle), 2, rate)});
         if (progress) progress("Battle.wav");
     }
     return files;

@@ -2,7 +2,8 @@
 // looping at the loop point, a piece played once stopping as its silent half
 // begins, start, stop, pause and resume, and Unload ending the worker. The
 // test pulls the mixer's output itself, 10 ms at a time, and lets the worker
-// finish each refill before going on.
+// finish each refill before going on; the same stream refilled by its owner
+// instead of a worker (the browser build) plays the same.
 #include "sound/MusicStream.h"
 #include "TestSupport.h"
 #include "WaveBytes.h"
@@ -74,13 +75,10 @@ protected:
     MusicStream music;
 };
 
-TEST_F(MusicStreamTest, LoopsBackToItsLoopPoint) {
-    ASSERT_TRUE(music.Load(pack, "Piece.wav"));
-    EXPECT_EQ(music.HalfBytes(), 176400u);
-    EXPECT_EQ(music.Buffer()->Size(), 352800u);
-    music.PlayLooped(150); // 1.5 s: byte 264600, frame 66150
-    const auto heard = Listen(6 * Rate);
-    const uint32_t loopFrame = 66150;
+// Six seconds of the piece looped from 1.5 s: every frame in its place.
+void ExpectLoopedFromOneAndAHalfSeconds(const std::vector<int64_t>& heard) {
+    const uint32_t loopFrame = 66150; // 1.5 s: byte 264600
+    ASSERT_EQ(heard.size(), 6 * Rate);
     for (uint32_t t = 0; t < heard.size(); ++t) {
         const int64_t expected =
             t < PieceFrames ? t : loopFrame + (t - PieceFrames) % (PieceFrames - loopFrame);
@@ -88,7 +86,43 @@ TEST_F(MusicStreamTest, LoopsBackToItsLoopPoint) {
         if (expected == 0) continue;
         ASSERT_EQ(heard[t], expected) << "at output frame " << t;
     }
+}
+
+TEST_F(MusicStreamTest, LoopsBackToItsLoopPoint) {
+    ASSERT_TRUE(music.Load(pack, "Piece.wav"));
+    EXPECT_EQ(music.HalfBytes(), 176400u);
+    EXPECT_EQ(music.Buffer()->Size(), 352800u);
+    music.PlayLooped(150);
+    ExpectLoopedFromOneAndAHalfSeconds(Listen(6 * Rate));
     EXPECT_EQ(music.State(), MusicStream::Playing);
+}
+
+// Where there are no threads the owner runs the refills after moving the
+// mixer (WaitForWorker does, for these tests): the same music.
+class CallerRefilledMusicTest : public MusicStreamTest {
+protected:
+    void SetUp() override {
+        MusicStream::RefillOnCaller(true);
+        MusicStreamTest::SetUp();
+    }
+    void TearDown() override {
+        music.Unload();
+        MusicStream::RefillOnCaller(false);
+    }
+};
+
+TEST_F(CallerRefilledMusicTest, LoopsAndStopsAsWithAWorker) {
+    ASSERT_TRUE(music.Load(pack, "Piece.wav"));
+    music.PlayLooped(150);
+    ExpectLoopedFromOneAndAHalfSeconds(Listen(6 * Rate));
+    EXPECT_EQ(music.State(), MusicStream::Playing);
+    music.Stop();
+    music.Play();
+    Listen(3 * Rate);
+    EXPECT_FALSE(music.Buffer()->IsPlaying());
+    EXPECT_EQ(music.State(), MusicStream::Stopped);
+    music.Unload();
+    EXPECT_EQ(music.State(), MusicStream::Stopped);
 }
 
 TEST_F(MusicStreamTest, APiecePlayedOnceStopsAtTheThreeSecondMark) {

@@ -22,6 +22,8 @@ int ContentBuildAction(const Args& args) {
         const std::string& a = args[i];
         if ((a == "--out" || a == "--source") && i + 1 < args.size()) {
             (a == "--out" ? paths.outDir : paths.sourceDir) = args[++i];
+        } else if (a == "--adpcm-music") {
+            paths.music = content::MusicCoding::AllAdpcm;
         } else {
             return Fail("content build", "unexpected argument '" + a + "'");
         }
@@ -64,10 +66,12 @@ int ContentIconsAction(const Args& args) {
 }
 
 constexpr Action Actions[] = {
-    {"build", "build [--out DIR] [--source DIR]",
+    {"build", "build [--out DIR] [--source DIR] [--adpcm-music]",
      "Generates Data.tpf, Script.tpf and Bgm.tpf, and the Japanese overlay packs\n"
      "Data.ja.tpf and Script.ja.tpf, into DIR (default: the current\n"
-     "directory) from the content sources (default: the source tree's content/).",
+     "directory) from the content sources (default: the source tree's content/).\n"
+     "--adpcm-music codes both music pieces as MS ADPCM (a smaller Bgm.tpf, as the\n"
+     "web build ships).",
      ContentBuildAction},
     {"icons", "icons --out DIR",
      "Draws the program's icon from the title art at every size of the hicolor\n"

@@ -1,0 +1,293 @@
+// The page around the game: checks for WebAssembly, fetches the packs with a
+// progress bar, mounts the saved files (IndexedDB), waits for the "click to
+// play" that lets sound start, then runs the game with the flags the query
+// asks for. Also the sound output the game mixes into, the canvas scaling,
+// full screen, mute, and the test hook window.torivela.
+'use strict';
+
+(function () {
+  const packs = ['Data.tpf', 'Script.tpf', 'Bgm.tpf'];
+  const rate = 44100;
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('canvas');
+  const cover = $('cover');
+  const settingsPath = '/save/web-settings.json';
+  let settings = { mute: false, integer: false };
+  let titleTime = null;
+
+  function showError(text) {
+    $('message').textContent = text;
+    console.warn('torivela: ' + text);
+  }
+
+  // The picture scaled to fit the stage with its aspect kept (whole
+  // multiples when asked), drawn with square pixels.
+  function fit() {
+    const stage = $('stage');
+    let scale = Math.min(stage.clientWidth / canvas.width, stage.clientHeight / canvas.height);
+    if (settings.integer) scale = Math.max(1, Math.floor(scale));
+    if (!(scale > 0)) scale = 1;
+    canvas.style.width = Math.floor(canvas.width * scale) + 'px';
+    canvas.style.height = Math.floor(canvas.height * scale) + 'px';
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else $('stage').requestFullscreen().catch((e) => showError('Full screen refused: ' + e.message));
+  }
+
+  // The sound output: chunks the game mixes are posted to an AudioWorklet
+  // (or queued for a ScriptProcessor where worklets are missing), through a
+  // gain for mute and an analyser the tests read back.
+  const audio = {
+    context: null, gain: null, analyser: null, post: null, startFrame: 0,
+    running() { return this.context !== null && this.context.state === 'running'; },
+    playedFrames() { return this.context.currentTime * rate - this.startFrame; },
+    queue(samples, frames) {
+      if (!this.post) return;
+      const left = new Float32Array(frames);
+      const right = new Float32Array(frames);
+      for (let i = 0; i < frames; ++i) {
+        left[i] = samples[2 * i] / 32768;
+        right[i] = samples[2 * i + 1] / 32768;
+      }
+      this.post({ left, right });
+    },
+    setMuted(muted) { if (this.gain) this.gain.gain.value = muted ? 0 : 1; },
+    peak() {
+      if (!this.analyser) return 0;
+      const data = new Float32Array(this.analyser.fftSize);
+      this.analyser.getFloatTimeDomainData(data);
+      return data.reduce((m, v) => Math.max(m, Math.abs(v)), 0);
+    },
+    async start() {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) throw new Error('this browser has no Web Audio');
+      let context;
+      try { context = new Context({ sampleRate: rate }); } catch (e) { context = new Context(); }
+      this.gain = context.createGain();
+      this.analyser = context.createAnalyser();
+      this.analyser.fftSize = 2048;
+      this.gain.connect(this.analyser);
+      this.analyser.connect(context.destination);
+      let node;
+      if (context.audioWorklet) {
+        await context.audioWorklet.addModule('audio-worklet.js');
+        node = new AudioWorkletNode(context, 'torivela-output', { outputChannelCount: [2] });
+        this.post = (chunk) => node.port.postMessage(chunk, [chunk.left.buffer, chunk.right.buffer]);
+      } else {
+        node = this.scriptProcessor(context);
+      }
+      node.connect(this.gain);
+      await context.resume();
+      this.context = context;
+      this.startFrame = context.currentTime * rate;
+      this.setMuted(settings.mute);
+    },
+    scriptProcessor(context) {
+      const chunks = [];
+      let position = 0;
+      const step = rate / context.sampleRate;
+      const node = context.createScriptProcessor(2048, 0, 2);
+      node.onaudioprocess = (event) => {
+        const left = event.outputBuffer.getChannelData(0);
+        const right = event.outputBuffer.getChannelData(1);
+        for (let i = 0; i < left.length; ++i) {
+          while (chunks.length && position >= chunks[0].left.length) {
+            position -= chunks[0].left.length;
+            chunks.shift();
+          }
+          if (!chunks.length) { left[i] = right[i] = 0; continue; }
+          const index = Math.floor(position);
+          left[i] = chunks[0].left[index];
+          right[i] = chunks[0].right[index];
+          position += step;
+        }
+      };
+      this.post = (chunk) => chunks.push(chunk);
+      return node;
+    },
+  };
+  window.torivelaAudio = audio;
+
+  window.torivelaPage = {
+    fit, showError,
+    framePresented() {},
+    titleShown() {
+      if (titleTime === null) titleTime = performance.now();
+    },
+    gameEnded() {
+      cover.classList.remove('hidden', 'ready');
+      $('status').textContent = 'The game has ended. Reload the page to play again.';
+      $('progress').style.display = 'none';
+    },
+  };
+
+  function figure(n) { return Module._torivela_figure(n); }
+  // The test hook.
+  window.torivela = {
+    state() { return JSON.parse(Module.UTF8ToString(Module._torivela_state_json())); },
+    titleTime() { return titleTime; },
+    audioPeak() { return audio.peak(); },
+    pause(paused) { Module._torivela_pause(paused ? 1 : 0); },
+    lastFrameDrawn() { return figure(5) === 1; },
+    readText(path) { return FS.readFile(path, { encoding: 'utf8' }); },
+    frames() {
+      return { logic: figure(0), drawn: figure(1), workMs: figure(2),
+               refillMs: figure(3), refillMaxMs: figure(4) };
+    },
+  };
+
+  function loadSettings() {
+    try { settings = Object.assign(settings, JSON.parse(FS.readFile(settingsPath, { encoding: 'utf8' }))); }
+    catch (e) { /* no saved settings yet */ }
+    $('integer').checked = settings.integer;
+    $('mute').textContent = settings.mute ? 'Unmute' : 'Mute';
+  }
+
+  function saveSettings() {
+    try {
+      FS.writeFile(settingsPath, JSON.stringify(settings));
+      FS.syncfs(false, (error) => { if (error) console.warn('torivela: settings not stored: ' + error); });
+    } catch (e) { console.warn('torivela: settings not stored: ' + e); }
+  }
+
+  // The flags the query asks for: ?seed=N&autoplay=1&menu-item=N&mute=1&debug=1
+  // (record=1 records the input into /tmp/input.txt, for the tests).
+  function flagsFromQuery() {
+    const query = new URLSearchParams(location.search);
+    const args = ['--data-dir', '/data'];
+    if (query.has('seed')) args.push('--seed', query.get('seed'));
+    if (query.get('autoplay') === '1') args.push('--autoplay');
+    if (query.has('menu-item')) args.push('--menu-item', query.get('menu-item'));
+    if (query.get('mute') === '1') args.push('--mute');
+    if (query.get('debug') === '1') args.push('--debug');
+    if (query.get('record') === '1') args.push('--record', '/tmp/input.txt');
+    return args;
+  }
+
+  // Fetches every pack, showing percent and megabytes of all of them together.
+  async function fetchPacks() {
+    const sizes = packs.map(() => 0);
+    const got = packs.map(() => 0);
+    const show = () => {
+      const total = sizes.reduce((a, b) => a + b, 0);
+      const done = got.reduce((a, b) => a + b, 0);
+      const percent = total ? Math.min(100, Math.floor((100 * done) / total)) : 0;
+      $('bar').style.width = percent + '%';
+      $('status').textContent = `Loading ${percent} % (${(done / 1e6).toFixed(1)} of ${(total / 1e6).toFixed(1)} MB)`;
+    };
+    return Promise.all(packs.map(async (name, i) => {
+      let response;
+      try { response = await fetch(name); } catch (e) { throw new Error(`cannot fetch ${name}: ${e.message}`); }
+      if (!response.ok) throw new Error(`cannot fetch ${name}: HTTP ${response.status}`);
+      sizes[i] = Number(response.headers.get('Content-Length')) || 0;
+      const reader = response.body.getReader();
+      const parts = [];
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        parts.push(value);
+        got[i] += value.length;
+        if (got[i] > sizes[i]) sizes[i] = got[i];
+        show();
+      }
+      const bytes = new Uint8Array(got[i]);
+      let at = 0;
+      for (const part of parts) { bytes.set(part, at); at += part.length; }
+      return bytes;
+    }));
+  }
+
+  function loadScript(src) {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = src;
+      script.onload = resolve;
+      script.onerror = () => reject(new Error('cannot load ' + src));
+      document.body.appendChild(script);
+    });
+  }
+
+  async function main() {
+    if (typeof WebAssembly !== 'object') {
+      $('status').textContent = '';
+      $('progress').style.display = 'none';
+      showError('This browser cannot run WebAssembly, which the game needs.');
+      return;
+    }
+    fit();
+    addEventListener('resize', fit);
+    document.addEventListener('fullscreenchange', fit);
+    canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+    $('fullscreen').addEventListener('click', toggleFullscreen);
+    addEventListener('keydown', (e) => {
+      if (e.code === 'Enter' && e.altKey) { e.preventDefault(); toggleFullscreen(); }
+    });
+    $('integer').addEventListener('change', () => {
+      settings.integer = $('integer').checked;
+      fit();
+      saveSettings();
+    });
+    $('mute').addEventListener('click', () => {
+      settings.mute = !settings.mute;
+      $('mute').textContent = settings.mute ? 'Unmute' : 'Mute';
+      audio.setMuted(settings.mute);
+      saveSettings();
+    });
+
+    const runtime = new Promise((resolve, reject) => {
+      window.Module = {
+        noInitialRun: true,
+        canvas,
+        print: (text) => console.log(text),
+        printErr: (text) => console.warn(text),
+        preRun: [() => {
+          FS.mkdir('/data');
+          FS.mkdir('/save');
+          FS.mount(IDBFS, {}, '/save');
+          addRunDependency('saved-files');
+          FS.syncfs(true, (error) => {
+            if (error) showError('Saved scores cannot be read (' + error + '); they will not be kept.');
+            removeRunDependency('saved-files');
+          });
+        }],
+        onRuntimeInitialized: resolve,
+        onAbort: (what) => {
+          showError('The game stopped with an error: ' + what);
+          reject(new Error(String(what)));
+        },
+      };
+    });
+    let files;
+    try {
+      const script = loadScript('torivela.js');
+      files = await fetchPacks();
+      await script;
+      await runtime;
+    } catch (e) {
+      $('status').textContent = 'Loading failed.';
+      $('progress').style.display = 'none';
+      showError('The game could not be loaded: ' + e.message);
+      return;
+    }
+    packs.forEach((name, i) => FS.writeFile('/data/' + name, files[i]));
+    files = null;
+    loadSettings();
+    fit();
+
+    cover.classList.add('ready');
+    cover.addEventListener('click', async () => {
+      cover.classList.add('hidden');
+      try {
+        await audio.start();
+      } catch (e) {
+        showError('Sound could not start (' + e.message + '); playing without sound.');
+      }
+      canvas.focus();
+      Module.callMain(flagsFromQuery());
+    }, { once: true });
+  }
+
+  main();
+})();
