@@ -20,14 +20,12 @@ inline Vec IsZero(Vec v) {
 }
 
 struct VectorMasks {
-    Vec lowBitClear, carry, half, topBit, green, redBlue;
-    // 0x0800 in 5-6-5 (carry bit 16 shifted down by 5), 0 in 5-5-5.
-    Vec redCarry;
+    Vec lowBitClear, carry, carryDown5, half, topBit, green, redBlue, laneTop;
 
     explicit VectorMasks(const BlendMasks& m)
-        : lowBitClear(Splat(m.lowBitClear)), carry(Splat(m.carry)), half(Splat(m.half)),
-          topBit(Splat(m.topBit)), green(Splat(m.green)), redBlue(Splat(m.redBlue)),
-          redCarry(Splat((m.carry >> 16) ? 0x0800 : 0)) {}
+        : lowBitClear(Splat(m.lowBitClear)), carry(Splat(m.carry)),
+          carryDown5(Splat(m.carry >> 5)), half(Splat(m.half)), topBit(Splat(m.topBit)),
+          green(Splat(m.green)), redBlue(Splat(m.redBlue)), laneTop(Splat(0x8000)) {}
 };
 
 // k = ((x AND L) + (y << 1)) AND K of the 32-bit saturating forms, with
@@ -37,27 +35,34 @@ struct Carries {
     Vec k, k5;
 };
 
-inline Carries CarriesOf(Vec x, Vec y, const VectorMasks& m) {
-    Vec lo = And(x, m.lowBitClear);
-    Vec hi = ShiftLeft<1>(y);
-    // Both addends are even (L clears bit 0), so the rounding average is the
-    // 17-bit sum shifted right by one: bit 15 holds the carry out of 16 bits.
-    Vec halfSum = AvgU(lo, hi);
-    Vec k = And(ShiftLeft<1>(halfSum), m.carry);
-    // Bit 16 of the 32-bit sum: that carry, flipped by y's top bit (bit 16 of y << 1).
-    Vec bit16 = ShiftRightS<15>(Xor(halfSum, y));
-    return {k, Or(ShiftRightU<5>(k), And(bit16, m.redCarry))};
+// The sum lo + (y << 1), lo = x AND L, is at most a + b, 17 bits. Both addends are
+// even (L clears bit 0), so the rounding average of their low 16 bits is that
+// sum shifted right by one, except that its bit 15 misses y's top bit (bit 16
+// of y << 1): XOR-ing it in gives the whole 17-bit sum shifted right by one.
+inline Vec HalfSumOf(Vec lo, Vec y, const VectorMasks& m) {
+    Vec halfSum = AvgU(lo, ShiftLeft<1>(y));
+    return Xor(halfSum, And(y, m.laneTop));
+}
+
+// k >> 5 alone, from the sum shifted right by one.
+inline Vec CarriesDown5(Vec halfSum, const VectorMasks& m) {
+    return And(ShiftRightU<4>(halfSum), m.carryDown5);
+}
+
+inline Carries CarriesOf(Vec lo, Vec y, const VectorMasks& m) {
+    Vec halfSum = HalfSumOf(lo, y, m);
+    return {And(ShiftLeft<1>(halfSum), m.carry), CarriesDown5(halfSum, m)};
 }
 
 inline Vec SatAdd(Vec a, Vec b, const VectorMasks& m) {
-    Carries c = CarriesOf(Xor(a, b), And(a, b), m);
-    Vec sat = Xor(Add(c.k5, m.half), m.half);
+    Vec k5 = CarriesDown5(HalfSumOf(And(Xor(a, b), m.lowBitClear), And(a, b), m), m);
+    Vec sat = Xor(Add(k5, m.half), m.half);
     return Or(Sub(Add(a, b), sat), sat);
 }
 
 inline Vec SatSub(Vec a, Vec b, const VectorMasks& m) {
-    Vec n = Xor(a, CmpEq(a, a));
-    Carries c = CarriesOf(Xor(n, b), And(n, b), m);
+    // With n = NOT a: (n XOR b) AND L = L AND NOT (a XOR b), n AND b = b AND NOT a.
+    Carries c = CarriesOf(AndNot(Xor(a, b), m.lowBitClear), AndNot(a, b), m);
     Vec keep = Xor(Add(c.k5, m.half), m.topBit);
     return And(Add(Sub(a, b), c.k), keep);
 }
