@@ -1,15 +1,15 @@
 // The autoplay bot's choices, frame by frame.
 #include "app/AutoplayBot.h"
 
-#include "app/GameServices.h"
 #include "battle/BattleState.h"
 #include "battle/Bomb.h"
 #include "battle/Character.h"
-#include "game/DialogueSlots.h"
-#include "game/ObjectManager.h"
-#include "game/Scene.h"
+#include "dialogue/TalkWindow.h"
+#include "framework/DialogueSlots.h"
+#include "framework/GameServices.h"
+#include "framework/ObjectManager.h"
+#include "framework/Scene.h"
 #include "game/StageScene.h"
-#include "game/TalkWindow.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,17 +2,17 @@
 #include "app/GameApp.h"
 
 #include "app/AutoplayBot.h"
-#include "app/BootScene.h"
-#include "app/GameServices.h"
-#include "app/HighScore.h"
-#include "app/InputSnapshot.h"
-#include "app/Random.h"
 #include "app/Screenshot.h"
 #include "app/StartupConfig.h"
 #include "app/StateDump.h"
+#include "core/Random.h"
 #include "display/Display.h"
-#include "game/ObjectManager.h"
-#include "game/Scene.h"
+#include "framework/GameServices.h"
+#include "framework/HighScore.h"
+#include "framework/InputSnapshot.h"
+#include "framework/ObjectManager.h"
+#include "framework/Scene.h"
+#include "game/BootScene.h"
 #include "game/StageScene.h"
 #include "game/TitleScene.h"
 #include "input/ScanCodes.h"
@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 
 namespace torivela {
 
@@ -28,7 +29,21 @@ StartupConfig startupConfig;
 
 namespace {
 GameApp* currentApp = nullptr;
+
+// The boot scene's view of the program: the packs in --data-dir or the
+// working directory, the devices as the options ask for them.
+BootSetup BootSetupFor(GameApp& app) {
+    const Options& options = app.GetOptions();
+    BootSetup setup{app.GetPlatform(), {}, options.mute, startupConfig.fullScreen != 0,
+                    &app.Latch().State(), app.Latch().FrameClock()};
+    constexpr const char* packNames[3] = {"Data.tpf", "Script.tpf", "Bgm.tpf"};
+    for (int i = 0; i < 3; ++i)
+        setup.packPaths[i] = options.dataDir.empty()
+                                 ? std::string(packNames[i])
+                                 : (std::filesystem::path(options.dataDir) / packNames[i]).string();
+    return setup;
 }
+} // namespace
 
 GameApp* GameApp::Current() {
     return currentApp;
@@ -129,7 +144,7 @@ void GameApp::SwitchScene(int32_t n) {
     scene.reset();
     switch (n) {
     case SceneBoot:
-        scene = std::make_unique<BootScene>(*this);
+        scene = std::make_unique<BootScene>(BootSetupFor(*this));
         break;
     case SceneTitle:
         scene = std::make_unique<TitleScene>();

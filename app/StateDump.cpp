@@ -2,13 +2,13 @@
 #include "app/StateDump.h"
 
 #include "app/GameApp.h"
-#include "app/GameServices.h"
-#include "app/HighScore.h"
-#include "app/Random.h"
 #include "battle/BattleState.h"
 #include "battle/Character.h"
-#include "game/ObjectManager.h"
-#include "game/Scene.h"
+#include "core/Random.h"
+#include "framework/GameServices.h"
+#include "framework/HighScore.h"
+#include "framework/ObjectManager.h"
+#include "framework/Scene.h"
 #include "game/StageScene.h"
 #include "script/ScriptRunState.h"
 

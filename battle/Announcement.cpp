@@ -2,9 +2,9 @@
 #include "battle/Announcement.h"
 
 #include "blit/BlendMode.h"
+#include "core/MathTables.h"
 #include "display/Display.h"
-#include "game/MathTables.h"
-#include "game/ScreenCapture.h"
+#include "framework/ScreenCapture.h"
 
 #include <cstring>
 

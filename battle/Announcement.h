@@ -3,8 +3,8 @@
 #pragma once
 
 #include "anim/AnimCell.h"
-#include "display/BitmapFont.h"
-#include "game/GameObject.h"
+#include "framework/GameObject.h"
+#include "text/BitmapFont.h"
 
 #include <array>
 #include <memory>

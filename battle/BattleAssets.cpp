@@ -2,10 +2,10 @@
 #include "battle/BattleAssets.h"
 
 #include "anim/AnimCache.h"
-#include "app/GameServices.h"
 #include "display/Display.h"
-#include "game/GameObject.h"
-#include "game/ScreenCapture.h"
+#include "framework/GameObject.h"
+#include "framework/GameServices.h"
+#include "framework/ScreenCapture.h"
 
 namespace torivela {
 

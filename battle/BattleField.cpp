@@ -2,11 +2,12 @@
 #include "battle/BattleField.h"
 
 #include "anim/AnimCache.h"
-#include "app/GameServices.h"
 #include "battle/BattleState.h"
 #include "blit/BlendMode.h"
 #include "display/Display.h"
-#include "game/ScreenCapture.h"
+#include "framework/GameServices.h"
+#include "framework/ScreenCapture.h"
+#include "framework/WellKnownObjects.h"
 
 namespace torivela {
 
@@ -21,6 +22,7 @@ constexpr int32_t PictureRaise = 10;
 void BattleField::Init(const SpawnParams* params) {
     layer = 0;
     battle.battleField = this;
+    wellKnown.shaker = this;
     // Stage numbers are never negative, but a negative kind must not index
     // before the table.
     const int32_t stage = params ? params->kind : 0;
@@ -35,6 +37,7 @@ void BattleField::Finalize() {
     if (picture && services.animCache) services.animCache->Images().Release(picture);
     picture = nullptr;
     if (battle.battleField == this) battle.battleField = nullptr;
+    ForgetIfNamed(wellKnown.shaker, this);
 }
 
 void BattleField::Update() {

@@ -3,7 +3,7 @@
 // screen position subtracts, aux1 the shake velocity, state the acceleration.
 #pragma once
 
-#include "game/GameObject.h"
+#include "framework/GameObject.h"
 
 namespace torivela {
 

@@ -2,7 +2,7 @@
 // held in their resource field: loaded by name, given back in Finalize.
 #pragma once
 
-#include "game/GameObject.h"
+#include "framework/GameObject.h"
 
 namespace torivela {
 

@@ -2,7 +2,7 @@
 // character, the player's character and the score.
 #pragma once
 
-#include "app/PtrList.h"
+#include "core/PtrList.h"
 
 #include <cstdint>
 
@@ -21,9 +21,6 @@ struct BattleState {
 };
 
 extern BattleState battle;
-
-// The battle field's vertical shake in 1/256 pixel, 0 without a field.
-int32_t ShakeOffset();
 
 // Adds points taken by the player's bombs; the high score follows the score.
 void AddScore(int32_t points);

@@ -1,8 +1,6 @@
 // Thrown bombs: flight, bounces, fuse and burst.
 #include "battle/Bomb.h"
 
-#include "app/GameServices.h"
-#include "app/Random.h"
 #include "battle/BattleAssets.h"
 #include "battle/BattleState.h"
 #include "battle/Character.h"
@@ -10,8 +8,10 @@
 #include "battle/Explosion.h"
 #include "battle/ShadowMark.h"
 #include "blit/BlendMode.h"
-#include "game/MathTables.h"
-#include "game/ObjectManager.h"
+#include "core/MathTables.h"
+#include "core/Random.h"
+#include "framework/GameServices.h"
+#include "framework/ObjectManager.h"
 
 namespace torivela {
 

@@ -2,8 +2,6 @@
 #include "battle/Character.h"
 
 #include "anim/Animation.h"
-#include "app/GameServices.h"
-#include "app/Random.h"
 #include "battle/BattleAssets.h"
 #include "battle/BattleState.h"
 #include "battle/Bomb.h"
@@ -12,9 +10,11 @@
 #include "battle/PlayerArrow.h"
 #include "battle/ShadowMark.h"
 #include "blit/BlendMode.h"
-#include "game/MathTables.h"
-#include "game/ObjectManager.h"
-#include "game/ScreenCapture.h"
+#include "core/MathTables.h"
+#include "core/Random.h"
+#include "framework/GameServices.h"
+#include "framework/ObjectManager.h"
+#include "framework/ScreenCapture.h"
 #include "sound/SoundEffect.h"
 
 #include <cstdlib>

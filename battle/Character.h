@@ -5,7 +5,7 @@
 // refills whenever it runs dry.
 #pragma once
 
-#include "game/GameObject.h"
+#include "framework/GameObject.h"
 
 #include <cstdint>
 #include <deque>

@@ -2,11 +2,11 @@
 #include "battle/CutIn.h"
 
 #include "anim/AnimCache.h"
-#include "app/GameServices.h"
 #include "blit/BlendMode.h"
 #include "display/Display.h"
-#include "game/ScreenCapture.h"
-#include "game/WellKnownObjects.h"
+#include "framework/GameServices.h"
+#include "framework/ScreenCapture.h"
+#include "framework/WellKnownObjects.h"
 
 namespace torivela {
 

@@ -2,7 +2,7 @@
 // story script, faded in over 16 updates and out over 16 once dismissed.
 #pragma once
 
-#include "game/GameObject.h"
+#include "framework/GameObject.h"
 
 namespace torivela {
 

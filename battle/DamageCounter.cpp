@@ -1,11 +1,11 @@
 // Damage numbers.
 #include "battle/DamageCounter.h"
 
-#include "app/GameServices.h"
 #include "battle/BattleAssets.h"
 #include "blit/BlendMode.h"
-#include "game/MathTables.h"
-#include "game/ObjectManager.h"
+#include "core/MathTables.h"
+#include "framework/GameServices.h"
+#include "framework/ObjectManager.h"
 
 #include <cstdlib>
 

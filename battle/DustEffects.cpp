@@ -1,12 +1,12 @@
 // Smoke puffs and ground ripples.
 #include "battle/DustEffects.h"
 
-#include "app/GameServices.h"
-#include "app/Random.h"
 #include "battle/BattleAssets.h"
 #include "blit/BlendMode.h"
-#include "game/MathTables.h"
-#include "game/ObjectManager.h"
+#include "core/MathTables.h"
+#include "core/Random.h"
+#include "framework/GameServices.h"
+#include "framework/ObjectManager.h"
 
 namespace torivela {
 

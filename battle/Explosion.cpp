@@ -1,15 +1,15 @@
 // Explosions and their sparks.
 #include "battle/Explosion.h"
 
-#include "app/GameServices.h"
-#include "app/Random.h"
 #include "battle/BattleAssets.h"
 #include "battle/BattleField.h"
 #include "battle/BattleState.h"
 #include "blit/BlendMode.h"
-#include "game/GameSound.h"
-#include "game/MathTables.h"
-#include "game/ObjectManager.h"
+#include "core/MathTables.h"
+#include "core/Random.h"
+#include "framework/GameServices.h"
+#include "framework/GameSound.h"
+#include "framework/ObjectManager.h"
 
 #include <cstdint>
 

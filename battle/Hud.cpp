@@ -2,14 +2,14 @@
 #include "battle/Hud.h"
 
 #include "anim/Animation.h"
-#include "app/HighScore.h"
 #include "battle/BattleAssets.h"
 #include "battle/BattleState.h"
 #include "battle/Character.h"
 #include "blit/BlendMode.h"
+#include "core/PixelFormat.h"
 #include "display/Display.h"
-#include "display/PixelFormat.h"
-#include "game/ScreenCapture.h"
+#include "framework/HighScore.h"
+#include "framework/ScreenCapture.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "battle/BattleSprite.h"
-#include "display/BitmapFont.h"
+#include "text/BitmapFont.h"
 
 #include <memory>
 #include <string>

@@ -2,10 +2,10 @@
 // refilled with an attack, a wander or a single move, then the next order is
 // carried out. Every random choice is one draw of the game's generator, taken
 // in a fixed order so that a seed replays the same battle.
-#include "app/Random.h"
 #include "battle/BattleState.h"
 #include "battle/Character.h"
-#include "game/MathTables.h"
+#include "core/MathTables.h"
+#include "core/Random.h"
 
 #include <algorithm>
 

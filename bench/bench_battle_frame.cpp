@@ -4,15 +4,15 @@
 // buffer (640 x 480 x 2 bytes) in the same run, the floor of any frame.
 #include "anim/AniFormat.h"
 #include "anim/AnimCache.h"
-#include "app/GameServices.h"
-#include "app/Random.h"
 #include "battle/BattleField.h"
 #include "battle/BattleState.h"
 #include "battle/Bomb.h"
 #include "battle/Character.h"
 #include "battle/Hud.h"
+#include "core/Random.h"
 #include "display/Display.h"
-#include "game/ObjectManager.h"
+#include "framework/GameServices.h"
+#include "framework/ObjectManager.h"
 #include "platform/headless/HeadlessPresenter.h"
 #include "resource/PackArchive.h"
 

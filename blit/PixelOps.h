@@ -4,7 +4,7 @@
 // the low 16 bits of a result are stored.
 #pragma once
 
-#include "display/PixelFormat.h"
+#include "core/PixelFormat.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // 32-bit encodings) into the process's 16-bit pixel layout.
 #include "display/DibImage.h"
 
-#include "display/PixelFormat.h"
+#include "core/PixelFormat.h"
 #include "display/Surface.h"
 
 #include <algorithm>

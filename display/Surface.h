@@ -2,7 +2,7 @@
 // a clip rectangle, the lock protocol of the pixel routines and a colour-key flag.
 #pragma once
 
-#include "display/PixelFormat.h"
+#include "core/PixelFormat.h"
 #include "display/Rect.h"
 
 #include <cstdint>

@@ -3,9 +3,9 @@
 
 #include "blit/BlendMode.h"
 #include "display/Display.h"
-#include "game/ObjectManager.h"
-#include "game/ScreenCapture.h"
-#include "game/WellKnownObjects.h"
+#include "framework/ObjectManager.h"
+#include "framework/ScreenCapture.h"
+#include "framework/WellKnownObjects.h"
 
 namespace torivela {
 

@@ -2,9 +2,9 @@
 #include "game/MenuAfterimage.h"
 
 #include "anim/AnimCache.h"
-#include "app/GameServices.h"
 #include "display/Display.h"
-#include "game/ScreenCapture.h"
+#include "framework/GameServices.h"
+#include "framework/ScreenCapture.h"
 #include "resource/PackArchive.h"
 
 namespace torivela {

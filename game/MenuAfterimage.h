@@ -2,7 +2,7 @@
 // step each update.
 #pragma once
 
-#include "game/GameObject.h"
+#include "framework/GameObject.h"
 
 namespace torivela {
 

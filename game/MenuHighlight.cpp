@@ -2,11 +2,11 @@
 #include "game/MenuHighlight.h"
 
 #include "anim/AnimCache.h"
-#include "app/GameServices.h"
 #include "blit/BlendMode.h"
+#include "framework/GameServices.h"
+#include "framework/ObjectManager.h"
+#include "framework/ScreenCapture.h"
 #include "game/MenuAfterimage.h"
-#include "game/ObjectManager.h"
-#include "game/ScreenCapture.h"
 #include "game/TitleMenuItem.h"
 
 namespace torivela {

@@ -3,7 +3,7 @@
 // itself.
 #pragma once
 
-#include "game/GameObject.h"
+#include "framework/GameObject.h"
 
 namespace torivela {
 

@@ -1,13 +1,13 @@
 // The cross-fade to a picture.
 #include "game/PictureFade.h"
 
-#include "app/GameServices.h"
 #include "blit/BlendMode.h"
 #include "display/Display.h"
+#include "framework/GameServices.h"
+#include "framework/ObjectManager.h"
+#include "framework/ScreenCapture.h"
+#include "framework/WellKnownObjects.h"
 #include "game/BackgroundPicture.h"
-#include "game/ObjectManager.h"
-#include "game/ScreenCapture.h"
-#include "game/WellKnownObjects.h"
 
 namespace torivela {
 

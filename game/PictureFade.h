@@ -4,7 +4,7 @@
 #pragma once
 
 #include "display/ImageSurface.h"
-#include "game/GameObject.h"
+#include "framework/GameObject.h"
 
 #include <memory>
 #include <string>

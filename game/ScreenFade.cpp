@@ -1,13 +1,13 @@
 // The fade of a captured screen in five styles and two directions.
 #include "game/ScreenFade.h"
 
-#include "app/GameServices.h"
 #include "blit/BlendMode.h"
 #include "display/Display.h"
-#include "game/ObjectManager.h"
-#include "game/ScreenCapture.h"
+#include "framework/GameServices.h"
+#include "framework/ObjectManager.h"
+#include "framework/ScreenCapture.h"
+#include "framework/WellKnownObjects.h"
 #include "game/ScreenFill.h"
-#include "game/WellKnownObjects.h"
 
 #include <algorithm>
 

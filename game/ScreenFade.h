@@ -3,7 +3,7 @@
 #pragma once
 
 #include "display/ImageSurface.h"
-#include "game/GameObject.h"
+#include "framework/GameObject.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // ScreenFill: keeps the whole screen covered with one colour after a fade-out.
 #pragma once
 
-#include "game/GameObject.h"
+#include "framework/GameObject.h"
 
 namespace torivela {
 

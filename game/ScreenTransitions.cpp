@@ -2,12 +2,12 @@
 // and draws the world into the back buffer, which the new object captures.
 #include "game/ScreenTransitions.h"
 
-#include "app/GameServices.h"
+#include "framework/GameServices.h"
+#include "framework/ObjectManager.h"
+#include "framework/WellKnownObjects.h"
 #include "game/BackgroundPicture.h"
-#include "game/ObjectManager.h"
 #include "game/PictureFade.h"
 #include "game/ScreenFade.h"
-#include "game/WellKnownObjects.h"
 
 namespace torivela {
 

@@ -3,8 +3,8 @@
 
 #include "blit/BlendMode.h"
 #include "display/Display.h"
-#include "game/ObjectManager.h"
-#include "game/ScreenCapture.h"
+#include "framework/ObjectManager.h"
+#include "framework/ScreenCapture.h"
 
 namespace torivela {
 

@@ -2,8 +2,8 @@
 // the battles it starts through announcing, playing, game over and clear.
 #pragma once
 
-#include "app/PtrList.h"
-#include "game/Scene.h"
+#include "core/PtrList.h"
+#include "framework/Scene.h"
 #include "script/ScriptCommands.h"
 
 #include <array>

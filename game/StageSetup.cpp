@@ -2,14 +2,14 @@
 // orders.
 #include "game/StageScene.h"
 
-#include "app/GameServices.h"
-#include "app/InputSnapshot.h"
-#include "app/Random.h"
 #include "battle/BattleField.h"
 #include "battle/Character.h"
 #include "battle/Hud.h"
-#include "game/MathTables.h"
-#include "game/ObjectManager.h"
+#include "core/MathTables.h"
+#include "core/Random.h"
+#include "framework/GameServices.h"
+#include "framework/InputSnapshot.h"
+#include "framework/ObjectManager.h"
 #include "game/ScreenTransitions.h"
 #include "input/InputSystem.h"
 

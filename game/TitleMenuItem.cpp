@@ -2,12 +2,12 @@
 #include "game/TitleMenuItem.h"
 
 #include "anim/AnimCache.h"
-#include "app/GameServices.h"
 #include "blit/BlendMode.h"
 #include "display/Display.h"
+#include "framework/GameServices.h"
+#include "framework/ObjectManager.h"
+#include "framework/ScreenCapture.h"
 #include "game/MenuHighlight.h"
-#include "game/ObjectManager.h"
-#include "game/ScreenCapture.h"
 
 namespace torivela {
 

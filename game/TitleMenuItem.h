@@ -3,7 +3,7 @@
 #pragma once
 
 #include "display/Rect.h"
-#include "game/GameObject.h"
+#include "framework/GameObject.h"
 
 #include <optional>
 

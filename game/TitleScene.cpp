@@ -2,16 +2,16 @@
 #include "game/TitleScene.h"
 
 #include "anim/AnimCache.h"
-#include "app/GameServices.h"
-#include "app/InputSnapshot.h"
 #include "blit/BlendMode.h"
 #include "display/Display.h"
-#include "game/GameSound.h"
-#include "game/ObjectManager.h"
-#include "game/ScreenCapture.h"
+#include "framework/GameServices.h"
+#include "framework/GameSound.h"
+#include "framework/InputSnapshot.h"
+#include "framework/ObjectManager.h"
+#include "framework/ScreenCapture.h"
+#include "framework/WellKnownObjects.h"
 #include "game/ScreenTransitions.h"
 #include "game/TitleMenuItem.h"
-#include "game/WellKnownObjects.h"
 
 namespace torivela {
 

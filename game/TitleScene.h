@@ -2,7 +2,7 @@
 // menu worked with the mouse (start the story, start its second entry, quit).
 #pragma once
 
-#include "game/Scene.h"
+#include "framework/Scene.h"
 
 #include <array>
 #include <cstddef>

@@ -2,7 +2,7 @@
 // window or full screen on a real backend, memory on the headless one.
 #pragma once
 
-#include "display/PixelFormat.h"
+#include "core/PixelFormat.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 // Queuing and drawing debug lines with the built-in 8 x 16 font.
 #include "text/DebugText.h"
 
-#include "display/PixelFormat.h"
+#include "core/PixelFormat.h"
 #include "display/Surface.h"
 #include "text/DebugFont.h"
 

@@ -7,10 +7,10 @@
 
 #include "platform/PlatformWindow.h"
 #include "platform/SystemClock.h"
-#include "platform/TimerAudio.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlPtr.h"
+#include "sound/TimerAudio.h"
 
 #include <vector>
 

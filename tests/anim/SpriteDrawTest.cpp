@@ -5,7 +5,7 @@
 #include "TestSupport.h"
 #include "anim/AniFormat.h"
 #include "anim/Animation.h"
-#include "display/BitmapFont.h"
+#include "text/BitmapFont.h"
 
 #include <gtest/gtest.h>
 

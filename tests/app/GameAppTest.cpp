@@ -1,13 +1,13 @@
 // The running program on the headless backend: start-up, the scene switch,
 // Escape, the frame limit, record and replay, and the state dump.
-#include "app/GameApp.h"
 #include "TestSupport.h"
-#include "app/GameServices.h"
-#include "app/HighScore.h"
-#include "app/InputSnapshot.h"
+#include "app/GameApp.h"
 #include "app/StateDump.h"
 #include "display/Display.h"
-#include "game/Scene.h"
+#include "framework/GameServices.h"
+#include "framework/HighScore.h"
+#include "framework/InputSnapshot.h"
+#include "framework/Scene.h"
 #include "input/ScanCodes.h"
 #include "platform/headless/HeadlessWindow.h"
 #include "sound/SoundSystem.h"

@@ -3,12 +3,12 @@
 #include "game/ScreenFixture.h"
 
 #include "anim/AnimCache.h"
-#include "app/GameServices.h"
 #include "battle/Announcement.h"
 #include "battle/CutIn.h"
 #include "display/Display.h"
-#include "game/ObjectManager.h"
-#include "game/WellKnownObjects.h"
+#include "framework/GameServices.h"
+#include "framework/ObjectManager.h"
+#include "framework/WellKnownObjects.h"
 
 #include <filesystem>
 #include <string>

@@ -4,6 +4,7 @@
 
 #include "battle/BattleField.h"
 #include "display/Display.h"
+#include "framework/WellKnownObjects.h"
 
 #include <vector>
 

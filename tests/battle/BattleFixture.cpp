@@ -1,8 +1,8 @@
 // The battle object test fixture.
 #include "battle/BattleFixture.h"
 
-#include "app/HighScore.h"
-#include "app/Random.h"
+#include "core/Random.h"
+#include "framework/HighScore.h"
 #include "sound/WaveBytes.h"
 
 namespace torivela::test {

@@ -5,10 +5,10 @@
 
 #include "game/ScreenFixture.h"
 
-#include "app/GameServices.h"
 #include "battle/BattleState.h"
 #include "battle/Character.h"
-#include "game/ObjectManager.h"
+#include "framework/GameServices.h"
+#include "framework/ObjectManager.h"
 #include "platform/headless/ClockedAudio.h"
 #include "platform/headless/VirtualClock.h"
 #include "sound/SoundSystem.h"

@@ -3,12 +3,12 @@
 #include "battle/BattleFixture.h"
 
 #include "anim/AnimCache.h"
-#include "app/Random.h"
 #include "battle/BattleField.h"
 #include "battle/Bomb.h"
 #include "battle/Explosion.h"
 #include "battle/Hud.h"
 #include "battle/ShadowMark.h"
+#include "core/Random.h"
 
 #include <map>
 

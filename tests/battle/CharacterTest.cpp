@@ -3,14 +3,14 @@
 // the score.
 #include "battle/BattleFixture.h"
 
-#include "app/HighScore.h"
-#include "app/Random.h"
 #include "battle/Bomb.h"
 #include "battle/DamageCounter.h"
 #include "battle/DustEffects.h"
 #include "battle/PlayerArrow.h"
 #include "battle/ShadowMark.h"
-#include "game/MathTables.h"
+#include "core/MathTables.h"
+#include "core/Random.h"
+#include "framework/HighScore.h"
 #include "sound/SoundBuffer.h"
 #include "sound/SoundEffect.h"
 

@@ -2,10 +2,10 @@
 // arrow marker.
 #include "battle/BattleFixture.h"
 
-#include "app/HighScore.h"
 #include "battle/Hud.h"
 #include "battle/PlayerArrow.h"
 #include "display/Display.h"
+#include "framework/HighScore.h"
 
 #include <vector>
 

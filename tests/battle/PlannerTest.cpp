@@ -2,8 +2,8 @@
 // peacefulness, and the exact orders a fixed seed gives.
 #include "battle/BattleFixture.h"
 
-#include "app/Random.h"
-#include "game/MathTables.h"
+#include "core/MathTables.h"
+#include "core/Random.h"
 
 #include <cstdlib>
 #include <vector>

@@ -4,9 +4,9 @@
 #include "display/BmpTestWriter.h"
 
 #include "TestSupport.h"
+#include "core/PixelFormat.h"
 #include "display/DibImage.h"
 #include "display/ImageSurface.h"
-#include "display/PixelFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // 5-6-5 and once in 5-5-5, and the process goes back to 5-6-5 afterwards.
 #pragma once
 
-#include "display/PixelFormat.h"
+#include "core/PixelFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // libFuzzer target: BMP reading and the conversion of every encoding to 16 bits.
+#include "core/PixelFormat.h"
 #include "display/DibImage.h"
-#include "display/PixelFormat.h"
 #include "display/Surface.h"
 #include "resource/FileStream.h"
 

@@ -1,6 +1,6 @@
 // libFuzzer target: font file parsing, character look-up and text drawing with
 // whatever font was read, in both pixel layouts.
-#include "display/PixelFormat.h"
+#include "core/PixelFormat.h"
 #include "display/Surface.h"
 #include "text/FontFile.h"
 #include "text/TextRenderer.h"

@@ -1,7 +1,7 @@
 // libFuzzer target: an input recording of any content replayed frame by frame
 // into the input system and the per-frame snapshot, as `--replay` does.
 #include "app/InputLatch.h"
-#include "app/InputSnapshot.h"
+#include "framework/InputSnapshot.h"
 #include "input/InputSystem.h"
 #include "platform/headless/VirtualClock.h"
 

@@ -1,6 +1,6 @@
 // libFuzzer target: the score file of any length and content, read and
 // written back.
-#include "app/HighScore.h"
+#include "framework/HighScore.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -2,11 +2,11 @@
 #include "game/ScreenFixture.h"
 
 #include "anim/AnimCache.h"
-#include "app/GameServices.h"
 #include "display/BmpTestWriter.h"
 #include "display/Display.h"
-#include "game/ObjectManager.h"
-#include "game/WellKnownObjects.h"
+#include "framework/GameServices.h"
+#include "framework/ObjectManager.h"
+#include "framework/WellKnownObjects.h"
 #include "resource/PackArchive.h"
 
 #include <filesystem>

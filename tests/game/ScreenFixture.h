@@ -5,7 +5,7 @@
 
 #include "TestSupport.h"
 #include "anim/AniFormat.h"
-#include "game/GameSound.h"
+#include "framework/GameSound.h"
 #include "platform/headless/HeadlessPresenter.h"
 
 #include <gtest/gtest.h>

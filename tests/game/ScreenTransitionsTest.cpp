@@ -2,15 +2,15 @@
 // end fade: what they draw frame by frame and when their slots empty.
 #include "game/ScreenFixture.h"
 
-#include "app/GameServices.h"
 #include "display/Display.h"
+#include "framework/GameServices.h"
+#include "framework/ObjectManager.h"
+#include "framework/WellKnownObjects.h"
 #include "game/BackgroundPicture.h"
-#include "game/ObjectManager.h"
 #include "game/ScreenFade.h"
 #include "game/ScreenFill.h"
 #include "game/ScreenTransitions.h"
 #include "game/StageEndFade.h"
-#include "game/WellKnownObjects.h"
 #include "resource/PackArchive.h"
 
 #include <array>

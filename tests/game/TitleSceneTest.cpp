@@ -4,16 +4,16 @@
 
 #include "anim/AnimCache.h"
 #include "app/GameApp.h"
-#include "app/GameServices.h"
-#include "app/InputSnapshot.h"
 #include "display/Display.h"
+#include "framework/GameServices.h"
+#include "framework/InputSnapshot.h"
+#include "framework/ObjectManager.h"
+#include "framework/WellKnownObjects.h"
 #include "game/BackgroundPicture.h"
 #include "game/MenuAfterimage.h"
 #include "game/MenuHighlight.h"
-#include "game/ObjectManager.h"
 #include "game/TitleMenuItem.h"
 #include "game/TitleScene.h"
-#include "game/WellKnownObjects.h"
 #include "platform/headless/HeadlessWindow.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The debug overlay: queued lines, their shadow and line spacing.
-#include "text/DebugText.h"
-#include "display/PixelFormat.h"
+#include "core/PixelFormat.h"
 #include "display/Surface.h"
+#include "text/DebugText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // `tvtool asset bmp`: a picture through the game's loader, saved as a screenshot.
 #include "tools/asset/AssetCommands.h"
 
+#include "core/PixelFormat.h"
 #include "display/DibImage.h"
 #include "display/ImageSurface.h"
-#include "display/PixelFormat.h"
 #include "display/SaveBmp.h"
 
 namespace torivela::tools {

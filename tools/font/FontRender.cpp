@@ -2,8 +2,8 @@
 #include "tools/font/Cp932.h"
 #include "tools/font/FontCommands.h"
 
-#include "app/GradientTable.h"
-#include "display/PixelFormat.h"
+#include "core/GradientTable.h"
+#include "core/PixelFormat.h"
 #include "display/SaveBmp.h"
 #include "display/Surface.h"
 #include "text/FontFile.h"

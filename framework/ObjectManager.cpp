@@ -1,0 +1,159 @@
+// Layered update, depth-sorted drawing and deferred removal of game objects.
+#include "framework/ObjectManager.h"
+
+#include "framework/WellKnownObjects.h"
+
+namespace torivela {
+
+ObjectManager::~ObjectManager() {
+    DestroyAll();
+}
+
+GameObject* ObjectManager::Add(GameObject* object, const SpawnParams* params) {
+    object->ResetBase();
+    object->Init(params);
+    pending.PushBack(object);
+    return object;
+}
+
+void ObjectManager::FlushPending() {
+    for (GameObject* o = pending.First(); o; o = pending.RemoveAtCursor()) {
+        // A layer outside 0-8 would index past the lists; such an object joins layer 8.
+        int n = (o->layer >= 0 && o->layer < torivela::LayerCount) ? o->layer : 8;
+        layers[n].PushBack(o);
+    }
+}
+
+void ComputeScreenPosition(GameObject& object) {
+    object.screenX = object.x >> 8;
+    object.screenY = ((object.y - object.z) >> 8) - (ShakeOffset() >> 8);
+}
+
+PtrList<GameObject>& ObjectManager::BuildDrawList() {
+    drawList.Clear();
+    for (int n = 2; n <= 4; ++n) {
+        PtrList<GameObject>& list = layers[n];
+        for (GameObject* o = list.First(); o; o = list.Next()) {
+            ComputeScreenPosition(*o);
+            GameObject* after = drawList.First();
+            while (after && after->y <= o->y)
+                after = drawList.Next();
+            if (after) {
+                drawList.InsertBeforeCursor(o);
+            } else {
+                drawList.PushBack(o);
+            }
+        }
+    }
+    PtrList<GameObject>& ground = layers[1];
+    for (GameObject* o = ground.First(); o; o = ground.Next())
+        ComputeScreenPosition(*o);
+    return drawList;
+}
+
+void ObjectManager::UpdateLayer(PtrList<GameObject>& list) {
+    for (GameObject* o = list.First(); o; o = list.Next())
+        o->Update();
+}
+
+void ObjectManager::DrawLayer(PtrList<GameObject>& list) {
+    for (GameObject* o = list.First(); o; o = list.Next())
+        o->Draw();
+}
+
+void ObjectManager::UpdateAll() {
+    static constexpr int gated[] = {8, 7, 5, 6};
+    static constexpr int all[] = {8, 7, 6, 5, 4, 3, 2, 1, 0};
+    if (layers[ScreenLayer].Count() > 0) {
+        for (int n : gated)
+            UpdateLayer(layers[n]);
+    } else {
+        for (int n : all)
+            UpdateLayer(layers[n]);
+    }
+}
+
+void ObjectManager::DrawAll() {
+    if (layers[ScreenLayer].Count() > 0) {
+        for (int n : {7, 5, 6, 8})
+            DrawLayer(layers[n]);
+        return;
+    }
+    DrawLayer(layers[0]);
+    DrawLayer(layers[1]);
+    DrawLayer(drawList);
+    for (int n : {5, 6, 8})
+        DrawLayer(layers[n]);
+}
+
+void ObjectManager::DrawWorld() {
+    if (layers[ScreenLayer].Count() > 0) {
+        DrawLayer(layers[ScreenLayer]);
+        return;
+    }
+    DrawLayer(layers[0]);
+    DrawLayer(layers[1]);
+    DrawLayer(drawList);
+    DrawLayer(layers[4]);
+}
+
+void ObjectManager::Destroy(GameObject* object) {
+    object->Finalize();
+    delete object;
+}
+
+void ObjectManager::PurgeDead() {
+    for (auto& list : layers) {
+        GameObject* o = list.First();
+        while (o) {
+            if (!o->dead) {
+                o = list.Next();
+                continue;
+            }
+            GameObject* victim = o;
+            o = list.RemoveAtCursor();
+            // The draw list of this frame is drawn after the purge: it must not
+            // keep a freed object.
+            drawList.Remove(victim);
+            Destroy(victim);
+        }
+    }
+}
+
+void ObjectManager::ClearLayer(int n) {
+    PtrList<GameObject>& list = layers[n];
+    for (GameObject* o = list.First(); o; o = list.Next())
+        o->Kill();
+    GameObject* o = list.First();
+    while (o) {
+        GameObject* victim = o;
+        o = list.RemoveAtCursor();
+        drawList.Remove(victim);
+        Destroy(victim);
+    }
+}
+
+int32_t ObjectManager::CountKind(int n, int32_t kindValue) {
+    int32_t count = 0;
+    PtrList<GameObject>& list = layers[n];
+    for (GameObject* o = list.First(); o; o = list.Next())
+        count += (o->kind == kindValue);
+    return count;
+}
+
+int32_t ObjectManager::LayerCount(int n) const {
+    return layers[n].Count();
+}
+
+void ObjectManager::DestroyAll() {
+    for (auto& list : layers) {
+        for (GameObject* o = list.First(); o; o = list.RemoveAtCursor())
+            Destroy(o);
+    }
+    // Objects never flushed were never part of the game: freed unfinalized.
+    for (GameObject* o = pending.First(); o; o = pending.RemoveAtCursor())
+        delete o;
+    drawList.Clear();
+}
+
+} // namespace torivela

@@ -1,8 +1,0 @@
-// The well-known object slots.
-#include "game/WellKnownObjects.h"
-
-namespace torivela {
-
-WellKnownObjects wellKnown;
-
-} // namespace torivela
