@@ -6,7 +6,7 @@
 #include "blit/BlitPath.h"
 #include "blit/ReferenceBlend.h"
 #include "blit/SurfaceFixtures.h"
-#include "display/PixelFormat.h"
+#include "core/PixelFormat.h"
 
 #include <gtest/gtest.h>
 
