@@ -106,8 +106,35 @@ bool HuffmanDecoder::NextSymbol(uint8_t& symbol) {
 
 uint32_t HuffmanDecoder::Decode(uint8_t* out, uint32_t n) {
     n = std::min(n, symbolCount - decodedCount);
-    for (uint32_t i = 0; i < n; ++i)
-        out[i] = DecodeOne();
+    // The bit buffer lives in locals here: the byte stores to `out` may alias
+    // any member, which would send it through memory on every symbol.
+    uint64_t buffer = bitBuffer;
+    int count = bitCount;
+    const uint16_t* table = lookup.data();
+    for (uint32_t i = 0; i < n; ++i) {
+        if (count < LookupBits) {
+            bitBuffer = buffer;
+            bitCount = count;
+            Refill();
+            buffer = bitBuffer;
+            count = bitCount;
+        }
+        const uint16_t entry = table[buffer >> (64 - LookupBits)];
+        if (entry & Continue) {
+            bitBuffer = buffer << LookupBits;
+            bitCount = count - LookupBits;
+            out[i] = ContinueFrom(entry & ~Continue);
+            buffer = bitBuffer;
+            count = bitCount;
+            continue;
+        }
+        const int length = entry >> 8;
+        buffer <<= length;
+        count -= length;
+        out[i] = static_cast<uint8_t>(entry);
+    }
+    bitBuffer = buffer;
+    bitCount = count;
     decodedCount += n;
     return n;
 }
