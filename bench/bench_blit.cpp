@@ -1,13 +1,16 @@
 // Full-screen blit throughput of every hot blend mode and of keyed 2x sprite
-// stretching, measured beside memcpy, SDL2's software blitter and pixman in
-// the same run; a table of Mpixel/s and ratios is printed at the end.
+// stretching, on every blit path the processor runs, measured beside memcpy,
+// SDL2's software blitter and pixman in the same run; a table of Mpixel/s and
+// ratios is printed at the end.
 #include "blit/BlendMode.h"
+#include "blit/BlitPath.h"
 #include "display/Surface.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -87,35 +90,13 @@ void BM_Memcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_Memcpy)->Name("memcpy");
 
-void Ours(benchmark::State& state, Surface& source, int32_t mode, int32_t alpha) {
-    Frames& f = TheFrames();
-    for (auto _ : state) {
-        source.Draw(f.dest, 0, 0, mode, alpha);
-        benchmark::ClobberMemory();
-    }
-    Count(state, FramePixels);
-}
-
-BENCHMARK_CAPTURE(Ours, copy, TheFrames().plain, BlendMode::Copy, 256)->Name("ours/copy");
-BENCHMARK_CAPTURE(Ours, keyed_sprite, TheFrames().sprite, BlendMode::Copy, 256)
-    ->Name("ours/keyed_sprite");
-BENCHMARK_CAPTURE(Ours, keyed_random, TheFrames().random, BlendMode::Copy, 256)
-    ->Name("ours/keyed_random");
-BENCHMARK_CAPTURE(Ours, alpha128, TheFrames().plain, BlendMode::Alpha, 128)->Name("ours/alpha128");
-BENCHMARK_CAPTURE(Ours, add, TheFrames().plain, BlendMode::Add, 256)->Name("ours/add");
-BENCHMARK_CAPTURE(Ours, subtract, TheFrames().plain, BlendMode::Subtract, 256)
-    ->Name("ours/subtract");
-BENCHMARK_CAPTURE(Ours, half, TheFrames().plain, BlendMode::Half, 0)->Name("ours/half");
-
-void BM_OursFillAlpha(benchmark::State& state) {
-    Frames& f = TheFrames();
-    for (auto _ : state) {
-        f.dest.FillRect(0, 0, W, H, 0x1234, BlendMode::Alpha, 128);
-        benchmark::ClobberMemory();
-    }
-    Count(state, FramePixels);
-}
-BENCHMARK(BM_OursFillAlpha)->Name("ours/fill_alpha128");
+// One of our draws: a full-screen blend, the full-screen alpha fill, or 1000
+// keyed 2x sprite stretches; `items` pixels per run.
+struct OursCase {
+    const char* name;
+    std::function<void(Frames&)> run;
+    int64_t items;
+};
 
 // Sprite positions spread over the screen, fully inside it.
 int32_t StretchX(int k) {
@@ -125,20 +106,66 @@ int32_t StretchY(int k) {
     return (k * 53) % (H - 128);
 }
 
-void BM_OursStretch(benchmark::State& state) {
+std::function<void(Frames&)> Blend(Surface Frames::*source, int32_t mode, int32_t alpha) {
+    return [=](Frames& f) { (f.*source).Draw(f.dest, 0, 0, mode, alpha); };
+}
+
+const std::vector<OursCase>& OursCases() {
+    static const std::vector<OursCase> cases = {
+        {"copy", Blend(&Frames::plain, BlendMode::Copy, 256), FramePixels},
+        {"keyed_sprite", Blend(&Frames::sprite, BlendMode::Copy, 256), FramePixels},
+        {"keyed_random", Blend(&Frames::random, BlendMode::Copy, 256), FramePixels},
+        {"alpha128", Blend(&Frames::plain, BlendMode::Alpha, 128), FramePixels},
+        {"add", Blend(&Frames::plain, BlendMode::Add, 256), FramePixels},
+        {"subtract", Blend(&Frames::plain, BlendMode::Subtract, 256), FramePixels},
+        {"darken", Blend(&Frames::plain, BlendMode::Darken, 128), FramePixels},
+        {"brighten", Blend(&Frames::plain, BlendMode::Brighten, 128), FramePixels},
+        {"half", Blend(&Frames::plain, BlendMode::Half, 0), FramePixels},
+        {"fill_alpha128",
+         [](Frames& f) { f.dest.FillRect(0, 0, W, H, 0x1234, BlendMode::Alpha, 128); },
+         FramePixels},
+        {"stretch2x_keyed",
+         [](Frames& f) {
+             const Rect source{0, 0, SpriteSide, SpriteSide};
+             for (int k = 0; k < Stretches; ++k) {
+                 int32_t x = StretchX(k), y = StretchY(k);
+                 f.sprite64.DrawStretched(f.dest, {x, y, x + 128, y + 128}, source,
+                                          BlendMode::Copy, 256);
+             }
+         },
+         StretchPixels},
+    };
+    return cases;
+}
+
+// Runs a case on one blit path, then goes back to the one the game uses.
+void Ours(benchmark::State& state, const OursCase& c, BlitPath path) {
     Frames& f = TheFrames();
-    const Rect source{0, 0, SpriteSide, SpriteSide};
+    const BlitPath previous = ActiveBlitPath();
+    SetBlitPath(path);
     for (auto _ : state) {
-        for (int k = 0; k < Stretches; ++k) {
-            int32_t x = StretchX(k), y = StretchY(k);
-            f.sprite64.DrawStretched(f.dest, {x, y, x + 128, y + 128}, source, BlendMode::Copy,
-                                     256);
-        }
+        c.run(f);
         benchmark::ClobberMemory();
     }
-    Count(state, StretchPixels);
+    SetBlitPath(previous);
+    Count(state, c.items);
 }
-BENCHMARK(BM_OursStretch)->Name("ours/stretch2x_keyed");
+
+// "ours/<case>" on the path the game chooses; "ours@<path>/<case>" on every
+// other path this processor runs.
+void RegisterOurs() {
+    const BlitPath chosen = ActiveBlitPath();
+    for (const OursCase& c : OursCases()) {
+        benchmark::RegisterBenchmark((std::string("ours/") + c.name).c_str(), Ours, c, chosen);
+    }
+    for (BlitPath path : AvailableBlitPaths()) {
+        if (path == chosen) continue;
+        for (const OursCase& c : OursCases()) {
+            benchmark::RegisterBenchmark(
+                (std::string("ours@") + BlitPathName(path) + "/" + c.name).c_str(), Ours, c, path);
+        }
+    }
+}
 
 #ifdef HAVE_SDL
 struct SdlSurface {
@@ -268,14 +295,16 @@ void PrintTable(const std::map<std::string, double>& t) {
     if (!has("memcpy")) return;
     const double memcpyTime = t.at("memcpy");
     const Row rows[] = {
-        {"ours/copy", FramePixels, {"sdl/copy", "pixman/src"}, "time <= 1.5 x memcpy"},
-        {"ours/keyed_sprite", FramePixels, {"sdl/key", nullptr}, "time <= 3 x memcpy"},
-        {"ours/keyed_random", FramePixels, {"sdl/key", nullptr}, "time <= 3 x memcpy"},
-        {"ours/alpha128", FramePixels, {"sdl/alpha128", "pixman/over_mask"}, ">= 2 x SDL"},
-        {"ours/add", FramePixels, {"pixman/add", nullptr}, "time <= 10 x memcpy"},
-        {"ours/subtract", FramePixels, {nullptr, nullptr}, "time <= 10 x memcpy"},
+        {"ours/copy", FramePixels, {"sdl/copy", "pixman/src"}, "time <= 1.1 x memcpy"},
+        {"ours/keyed_sprite", FramePixels, {"sdl/key", nullptr}, "time <= 2 x memcpy"},
+        {"ours/keyed_random", FramePixels, {"sdl/key", nullptr}, "time <= 2 x memcpy"},
+        {"ours/alpha128", FramePixels, {"sdl/alpha128", "pixman/over_mask"}, "time <= 3 x memcpy"},
+        {"ours/add", FramePixels, {"pixman/add", nullptr}, "time <= 3 x memcpy"},
+        {"ours/subtract", FramePixels, {nullptr, nullptr}, "time <= 3 x memcpy"},
+        {"ours/darken", FramePixels, {nullptr, nullptr}, "time <= 3 x memcpy"},
+        {"ours/brighten", FramePixels, {nullptr, nullptr}, "time <= 3 x memcpy"},
         {"ours/half", FramePixels, {nullptr, nullptr}, "time <= 10 x memcpy"},
-        {"ours/fill_alpha128", FramePixels, {nullptr, nullptr}, "(screen fades)"},
+        {"ours/fill_alpha128", FramePixels, {nullptr, nullptr}, "time <= 3 x memcpy"},
         {"ours/stretch2x_keyed",
          StretchPixels,
          {"sdl/scaled_key", "pixman/scale_nearest"},
@@ -309,6 +338,7 @@ void PrintTable(const std::map<std::string, double>& t) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    RegisterOurs();
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

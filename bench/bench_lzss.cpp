@@ -1,5 +1,6 @@
 // LZSS decoding throughput beside zlib's inflate on the same mixed data: text,
-// a 16-bit picture and 16-bit sound. The ratio counter is LZSS bytes/s over
+// a 16-bit picture and 16-bit sound; and the same data as an LZSS stream
+// coded by the Huffman stage (pack method 2). The ratio counter is LZSS bytes/s over
 // inflate bytes/s, measured in the same run.
 #include "resource/LzssCodec.h"
 
@@ -65,6 +66,19 @@ void BM_LzssDecode(benchmark::State& state) {
     state.counters["ratio"] = static_cast<double>(coded.size()) / data.size();
 }
 
+// The same data as a method-2 entry: its LZSS stream through the Huffman stage.
+void BM_LzssHuffmanDecode(benchmark::State& state) {
+    const Bytes& data = Data();
+    torivela::HuffmanPacked packed = torivela::LzssHuffmanEncode(data);
+    for (auto _ : state) {
+        Bytes out = torivela::LzssHuffmanDecode(packed.bytes, packed.symbolCount,
+                                                static_cast<uint32_t>(data.size()));
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
+    state.counters["ratio"] = static_cast<double>(packed.bytes.size()) / data.size();
+}
+
 void BM_ZlibInflate(benchmark::State& state) {
     const Bytes& data = Data();
     uLongf codedSize = compressBound(data.size());
@@ -82,6 +96,7 @@ void BM_ZlibInflate(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LzssDecode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LzssHuffmanDecode)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ZlibInflate)->Unit(benchmark::kMicrosecond);
 
 } // namespace

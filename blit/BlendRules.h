@@ -1,12 +1,12 @@
 // One function object per blend rule. Pixel(s, d, i) gives the new destination
-// pixel for source s over destination d at walk index i of the current row;
-// rules with HasVector also give the same result for eight pixels at once.
-// Keyed rules skip source pixels of value 0 (the colour-key test).
+// pixel for source s over destination d at walk index i of the current row.
+// Rules with HasVector also have a vector form (VectorKernels.inl) that gives
+// the same result for a register of pixels at once. Keyed rules skip source
+// pixels of value 0 (the colour-key test).
 #pragma once
 
 #include "blit/DitherTable.h"
 #include "blit/PixelOps.h"
-#include "blit/VectorOps.h"
 
 #include <array>
 #include <cstdint>
@@ -18,29 +18,17 @@ struct RuleBase {
     static constexpr bool HasVector = false;
     static constexpr bool IsPlainCopy = false;
     void BeginRow(int32_t /*row*/) {}
-    bool VectorOk() const { return true; }
 };
 
 struct PlainCopy : RuleBase {
     static constexpr bool HasVector = true;
     static constexpr bool IsPlainCopy = true;
     uint16_t Pixel(uint16_t s, uint16_t, int32_t) const { return s; }
-#ifdef TORIVELA_BLIT_SSE2
-    simd::Vec Vector(simd::Vec s, simd::Vec) const {
-        return s;
-    }
-#endif
 };
 
 struct KeyedCopy : RuleBase {
     static constexpr bool HasVector = true;
     uint16_t Pixel(uint16_t s, uint16_t d, int32_t) const { return s ? s : d; }
-#ifdef TORIVELA_BLIT_SSE2
-    // Where s is 0 the mask keeps d; elsewhere s is or-ed onto nothing.
-    simd::Vec Vector(simd::Vec s, simd::Vec d) const {
-        return _mm_or_si128(_mm_and_si128(simd::IsZero(s), d), s);
-    }
-#endif
 };
 
 struct Silhouette : RuleBase {
@@ -48,11 +36,6 @@ struct Silhouette : RuleBase {
     uint16_t colour;
     explicit Silhouette(uint32_t colour) : colour(Low16(colour)) {}
     uint16_t Pixel(uint16_t s, uint16_t d, int32_t) const { return s ? colour : d; }
-#ifdef TORIVELA_BLIT_SSE2
-    simd::Vec Vector(simd::Vec s, simd::Vec d) const {
-        return simd::Select(simd::IsZero(s), d, simd::Splat(colour));
-    }
-#endif
 };
 
 // Copy where the destination coordinate sum (x + y) is odd.
@@ -126,17 +109,7 @@ struct Grey : RuleBase {
 template <bool Keyed> struct Arithmetic : RuleBase {
     static constexpr bool HasVector = true;
     BlendMasks masks;
-#ifdef TORIVELA_BLIT_SSE2
-    simd::VectorMasks vmasks;
-    explicit Arithmetic(const BlendMasks& m) : masks(m), vmasks(m) {}
-    // Keyed rules keep d where s is 0.
-    simd::Vec Keep(simd::Vec s, simd::Vec d, simd::Vec result) const {
-        if constexpr (Keyed) return simd::Select(simd::IsZero(s), d, result);
-        return result;
-    }
-#else
     explicit Arithmetic(const BlendMasks& m) : masks(m) {}
-#endif
     static bool Skips(uint16_t s) {
         return Keyed && s == 0;
     }
@@ -146,23 +119,7 @@ template <bool Keyed> struct Arithmetic : RuleBase {
 // and 32 for both pixels (alpha 8 to 255) take the cheaper vector form.
 template <bool Keyed, bool SkipEqual, bool MayBeWhole> struct Alpha : Arithmetic<Keyed> {
     int32_t w;
-#ifdef TORIVELA_BLIT_SSE2
-    simd::VectorWeight sourceWeight, destWeight;
-    Alpha(const BlendMasks& m, int32_t alpha)
-        : Arithmetic<Keyed>(m), w(alpha >> 3), sourceWeight(w), destWeight(32 - w) {}
-    bool VectorOk() const {
-        return simd::VectorWeight::Fits(w) && simd::VectorWeight::Fits(32 - w);
-    }
-    simd::Vec Vector(simd::Vec s, simd::Vec d) const {
-        const auto& m = this->vmasks;
-        simd::Vec r = _mm_add_epi16(simd::Scale<MayBeWhole>(s, sourceWeight, m),
-                                    simd::Scale<MayBeWhole>(d, destWeight, m));
-        if constexpr (SkipEqual) r = simd::Select(_mm_cmpeq_epi16(s, d), d, r);
-        return this->Keep(s, d, r);
-    }
-#else
     Alpha(const BlendMasks& m, int32_t alpha) : Arithmetic<Keyed>(m), w(alpha >> 3) {}
-#endif
     uint16_t Pixel(uint16_t s, uint16_t d, int32_t) const {
         if (this->Skips(s) || (SkipEqual && s == d)) return d;
         return Low16(Scale(s, w, this->masks) + Scale(d, 32 - w, this->masks));
@@ -184,11 +141,6 @@ template <bool Keyed> struct Half : Arithmetic<Keyed> {
     uint16_t Pixel(uint16_t s, uint16_t d, int32_t) const {
         return this->Skips(s) ? d : Low16(HalfMix(s, d, this->masks));
     }
-#ifdef TORIVELA_BLIT_SSE2
-    simd::Vec Vector(simd::Vec s, simd::Vec d) const {
-        return this->Keep(s, d, simd::HalfMix(s, d, this->vmasks));
-    }
-#endif
 };
 
 // Add (10) and Subtract (11): the source, weighted unless at full strength,
@@ -196,23 +148,8 @@ template <bool Keyed> struct Half : Arithmetic<Keyed> {
 template <bool Keyed, bool Subtract> struct AddSubtract : Arithmetic<Keyed> {
     bool full;
     int32_t w;
-#ifdef TORIVELA_BLIT_SSE2
-    simd::VectorWeight weight;
-    AddSubtract(const BlendMasks& m, int32_t alpha)
-        : Arithmetic<Keyed>(m), full(alpha == 256), w(alpha >> 3), weight(w) {}
-    bool VectorOk() const {
-        return full || simd::VectorWeight::Fits(w);
-    }
-    simd::Vec Vector(simd::Vec s, simd::Vec d) const {
-        const auto& m = this->vmasks;
-        simd::Vec operand = full ? s : simd::Scale<true>(s, weight, m);
-        simd::Vec r = Subtract ? simd::SatSub(d, operand, m) : simd::SatAdd(d, operand, m);
-        return this->Keep(s, d, r);
-    }
-#else
     AddSubtract(const BlendMasks& m, int32_t alpha)
         : Arithmetic<Keyed>(m), full(alpha == 256), w(alpha >> 3) {}
-#endif
     uint16_t Pixel(uint16_t s, uint16_t d, int32_t) const {
         if (this->Skips(s)) return d;
         uint32_t operand = full ? s : Scale(s, w, this->masks);
@@ -224,18 +161,7 @@ template <bool Keyed, bool Subtract> struct AddSubtract : Arithmetic<Keyed> {
 // subtracted, saturating; the destination's old value does not matter.
 template <bool Keyed, bool Subtract> struct ColourOperand : Arithmetic<Keyed> {
     uint32_t colour;
-#ifdef TORIVELA_BLIT_SSE2
-    simd::Vec colourVec;
-    ColourOperand(const BlendMasks& m, uint32_t colour)
-        : Arithmetic<Keyed>(m), colour(colour), colourVec(simd::Splat(colour)) {}
-    simd::Vec Vector(simd::Vec s, simd::Vec d) const {
-        const auto& m = this->vmasks;
-        simd::Vec r = Subtract ? simd::SatSub(s, colourVec, m) : simd::SatAdd(s, colourVec, m);
-        return this->Keep(s, d, r);
-    }
-#else
     ColourOperand(const BlendMasks& m, uint32_t colour) : Arithmetic<Keyed>(m), colour(colour) {}
-#endif
     uint16_t Pixel(uint16_t s, uint16_t d, int32_t) const {
         if (this->Skips(s)) return d;
         return Low16(Subtract ? SatSub(s, colour, this->masks) : SatAdd(s, colour, this->masks));

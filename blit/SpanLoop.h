@@ -1,9 +1,11 @@
-// The row loops every blend runs through: one span of a row with a rule
-// (vector groups, then the rest pixel by pixel), and the clipped rectangle
-// walk of same-size draws, plain or mirrored.
+// The row loops every blend runs through: one span of a row with a rule (on
+// the active path: vector registers, then the rest pixel by pixel), and the
+// clipped rectangle walk of same-size draws, plain or mirrored.
 #pragma once
 
 #include "blit/BlendRules.h"
+#include "blit/BlitPath.h"
+#include "blit/VectorSpans.h"
 
 #include <cstdint>
 #include <cstring>
@@ -11,33 +13,37 @@
 
 namespace torivela {
 
+// The per-pixel loop: the only one for rules without a vector form, and the
+// portable path of the others.
+template <class Rule>
+inline void PortableSpan(uint16_t* d, const uint16_t* s, int32_t n, const Rule& rule) {
+    for (int32_t i = 0; i < n; ++i)
+        d[i] = rule.Pixel(s[i], d[i], i);
+}
+
 template <class Rule>
 inline void BlendSpan(uint16_t* d, const uint16_t* s, int32_t n, const Rule& rule) {
     if constexpr (Rule::IsPlainCopy) {
         std::memmove(d, s, static_cast<size_t>(n) * sizeof(uint16_t));
         return;
     }
-    int32_t i = 0;
-#ifdef TORIVELA_BLIT_SSE2
     if constexpr (Rule::HasVector) {
-        // A private copy: vector stores may alias anything, and the masks of a
-        // rule reached through a reference would be reloaded after each store.
-        const Rule local = rule;
-        if (local.VectorOk()) {
-            for (; i + 16 <= n; i += 16) {
-                simd::Vec s0 = simd::Load(s + i), s1 = simd::Load(s + i + 8);
-                simd::Vec d0 = simd::Load(d + i), d1 = simd::Load(d + i + 8);
-                simd::Store(d + i, local.Vector(s0, d0));
-                simd::Store(d + i + 8, local.Vector(s1, d1));
-            }
-            for (; i + 8 <= n; i += 8) {
-                simd::Store(d + i, local.Vector(simd::Load(s + i), simd::Load(d + i)));
-            }
+        switch (ActiveBlitPath()) {
+#ifdef TORIVELA_BLIT_AVX2
+        case BlitPath::Avx2:
+            avx2::Span(d, s, n, rule);
+            return;
+#endif
+#ifdef TORIVELA_BLIT_SSE2
+        case BlitPath::Sse2:
+            sse2::Span(d, s, n, rule);
+            return;
+#endif
+        default:
+            break;
         }
     }
-#endif
-    for (; i < n; ++i)
-        d[i] = rule.Pixel(s[i], d[i], i);
+    PortableSpan(d, s, n, rule);
 }
 
 // A same-size draw after clipping: destination (dx, dy), source (sx, sy),

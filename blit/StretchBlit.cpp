@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+#ifdef TORIVELA_BLIT_SSE2
+#include <emmintrin.h>
+#endif
+
 namespace torivela {
 
 namespace {
@@ -49,9 +53,9 @@ void DoubleRow(uint16_t* out, const uint16_t* s, int32_t n) {
     int32_t k = 0;
 #ifdef TORIVELA_BLIT_SSE2
     for (; k + 8 <= n; k += 8) {
-        simd::Vec v = simd::Load(s + k);
-        simd::Store(out + 2 * k, _mm_unpacklo_epi16(v, v));
-        simd::Store(out + 2 * k + 8, _mm_unpackhi_epi16(v, v));
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * k), _mm_unpacklo_epi16(v, v));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * k + 8), _mm_unpackhi_epi16(v, v));
     }
 #endif
     for (; k < n; ++k)

@@ -26,7 +26,7 @@ void AddContentSounds(PackWriter& data, const Story& story, const Progress& prog
     for (auto& f : BuildStoryVoices(story, progress))
         files.push_back(std::move(f));
     for (auto& f : files) {
-        const std::string error = data.Add(f.name, f.bytes, PackMethodChoice::Lzss);
+        const std::string error = data.Add(f.name, f.bytes, PackMethodChoice::Best);
         if (!error.empty()) throw std::runtime_error("Data.tpf: " + f.name + ": " + error);
     }
 }

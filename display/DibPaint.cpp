@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <vector>
 
 namespace torivela {
 
@@ -49,6 +50,7 @@ public:
         if (x >= 0 && x < width && RowInside(y)) surface.Row(y)[x] = pixel;
     }
     int32_t Width() const { return width; }
+    uint16_t* Row(int32_t y) { return surface.Row(y); }
 
 private:
     Surface& surface;
@@ -65,7 +67,37 @@ std::array<uint16_t, 256> PaletteColours(std::span<const BmpPaletteEntry> palett
     return colours;
 }
 
+// Plain 24- and 32-bit pictures (blue, green, red bytes) of at least this many
+// pixels go through a table of every colour PackRgb tells apart: it keeps the
+// top 5 bits of each channel, so 32768 entries give every pixel's value.
+constexpr int64_t BgrTablePixels = 65536;
+
+bool PaintBgrThroughTable(const DibImage& dib, PixelSink& sink, const PixelFormat& format) {
+    const BmpInfoHeader& info = dib.Info();
+    const bool plain = info.bitCount == 24 || (info.bitCount == 32 && info.compression != BmpBitFields);
+    const int32_t rows = info.height < 0 ? -info.height : info.height;
+    const int32_t width = sink.Width();
+    if (!plain || int64_t{width} * rows < BgrTablePixels) return false;
+    std::vector<uint16_t> table(32768);
+    for (int32_t i = 0; i < 32768; ++i)
+        table[i] = format.PackRgb((i >> 10) << 3, ((i >> 5) & 31) << 3, (i & 31) << 3);
+    const bool topDown = info.height < 0;
+    const size_t stride = DibImage::RowStride(info.width, info.bitCount);
+    const int32_t step = info.bitCount / 8;
+    const uint8_t* data = dib.Bits().data();
+    for (int32_t r = 0; r < rows; ++r) {
+        const int32_t y = topDown ? r : rows - 1 - r;
+        if (!sink.RowInside(y)) continue;
+        const uint8_t* src = data + static_cast<size_t>(r) * stride;
+        uint16_t* row = sink.Row(y);
+        for (int32_t x = 0; x < width; ++x, src += step)
+            row[x] = table[(src[2] >> 3) << 10 | (src[1] >> 3) << 5 | src[0] >> 3];
+    }
+    return true;
+}
+
 void PaintUncompressed(const DibImage& dib, PixelSink& sink, const PixelFormat& format) {
+    if (PaintBgrThroughTable(dib, sink, format)) return;
     const BmpInfoHeader& info = dib.Info();
     const int32_t rows = info.height < 0 ? -info.height : info.height;
     const bool topDown = info.height < 0;

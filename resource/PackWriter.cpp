@@ -3,6 +3,7 @@
 #include "resource/PackWriter.h"
 
 #include "resource/FileStream.h"
+#include "resource/HuffmanEncoder.h"
 #include "resource/LzssCodec.h"
 #include "resource/ShiftJisCase.h"
 
@@ -36,16 +37,18 @@ std::optional<EncodedEntry> Checked(EncodedEntry entry, std::span<const uint8_t>
     return entry;
 }
 
-std::optional<EncodedEntry> LzssForm(const std::string& name, std::span<const uint8_t> data) {
+std::optional<EncodedEntry> LzssForm(const std::string& name, std::span<const uint8_t> data,
+                                     const std::vector<uint8_t>& lzssStream) {
     EncodedEntry entry{name, PackMethod::Lzss, 0, static_cast<uint32_t>(data.size()),
-                       LzssEncode(data)};
+                       lzssStream};
     return Checked(std::move(entry), data);
 }
 
-std::optional<EncodedEntry> HuffmanForm(const std::string& name, std::span<const uint8_t> data) {
-    HuffmanPacked packed = LzssHuffmanEncode(data);
-    EncodedEntry entry{name, PackMethod::LzssHuffman, packed.symbolCount,
-                       static_cast<uint32_t>(data.size()), std::move(packed.bytes)};
+// The Huffman stage codes the same LZSS stream as the plain LZSS form.
+std::optional<EncodedEntry> HuffmanForm(const std::string& name, std::span<const uint8_t> data,
+                                        const std::vector<uint8_t>& lzssStream) {
+    EncodedEntry entry{name, PackMethod::LzssHuffman, static_cast<uint32_t>(lzssStream.size()),
+                       static_cast<uint32_t>(data.size()), HuffmanEncode(lzssStream)};
     return Checked(std::move(entry), data);
 }
 
@@ -60,10 +63,12 @@ EncodedEntry EncodeEntry(std::string name, std::span<const uint8_t> data, PackMe
         if (candidate && (mustTake || candidate->stored.size() < best.stored.size()))
             best = std::move(*candidate);
     };
+    if (choice == PackMethodChoice::Stored) return best;
+    const std::vector<uint8_t> lzssStream = LzssEncode(data);
     if (choice == PackMethodChoice::Lzss || choice == PackMethodChoice::Best)
-        consider(LzssForm(name, data), choice == PackMethodChoice::Lzss);
+        consider(LzssForm(name, data, lzssStream), choice == PackMethodChoice::Lzss);
     if (choice == PackMethodChoice::LzssHuffman || choice == PackMethodChoice::Best)
-        consider(HuffmanForm(name, data), choice == PackMethodChoice::LzssHuffman);
+        consider(HuffmanForm(name, data, lzssStream), choice == PackMethodChoice::LzssHuffman);
     return best;
 }
 

@@ -1,14 +1,18 @@
 // The fast blit routines against the per-pixel reference on random surfaces:
 // every mode, keyed and unkeyed, plain and mirrored, clipped at every edge,
-// same-size and stretched, in both layouts.
+// same-size and stretched, in both layouts, on every blit path (portable,
+// SSE2, AVX2) this processor runs.
 #include "blit/BlendMode.h"
+#include "blit/BlitPath.h"
 #include "blit/ReferenceBlend.h"
 #include "blit/SurfaceFixtures.h"
-#include "display/PixelLayoutFixture.h"
+#include "core/PixelFormat.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <tuple>
 
 namespace torivela {
 namespace {
@@ -26,9 +30,21 @@ int32_t PickAlpha(std::mt19937& rng) {
     return static_cast<int32_t>(rng() % 0x10000);
 }
 
-class FastVsReferenceTest : public test::PixelLayoutTest {
+using LayoutAndPath = std::tuple<PixelLayout, BlitPath>;
+
+class FastVsReferenceTest : public ::testing::TestWithParam<LayoutAndPath> {
 protected:
     std::mt19937 rng{1234};
+    BlitPath previousPath = ActiveBlitPath();
+
+    void SetUp() override {
+        SetPixelLayout(std::get<0>(GetParam()));
+        ASSERT_TRUE(SetBlitPath(std::get<1>(GetParam())));
+    }
+    void TearDown() override {
+        SetPixelLayout(PixelLayout::Rgb565);
+        SetBlitPath(previousPath);
+    }
 
     int32_t Coordinate(int32_t size) {
         return static_cast<int32_t>(rng() % static_cast<uint32_t>(size + 40)) - 20;
@@ -132,12 +148,13 @@ TEST_P(FastVsReferenceTest, StretchedDraws) {
     }
 }
 
-// Wide rows exercise the 16- and 8-pixel vector groups and their tails.
+// Wide rows exercise the two-register and one-register groups of each path
+// (8 and 16 pixels a register) and their tails.
 TEST_P(FastVsReferenceTest, WideRowsUseEveryVectorGroup) {
     Surface source(300, 3), dest(300, 3), expected(300, 3);
     for (int32_t mode : {0, 2, 3, 4, 5, 7, 10, 11}) {
         for (int32_t alpha : {0, 100, 255, 256}) {
-            for (int32_t width : {1, 7, 8, 15, 16, 17, 31, 33, 300}) {
+            for (int32_t width : {1, 7, 8, 15, 16, 17, 31, 32, 33, 47, 63, 64, 300}) {
                 FillRandom(source, rng);
                 FillRandom(dest, rng);
                 CopyPixels(dest, expected);
@@ -175,7 +192,16 @@ TEST_P(FastVsReferenceTest, StretchesAtScaleOneAndTwo) {
     }
 }
 
-TORIVELA_BOTH_LAYOUTS(FastVsReferenceTest);
+std::string CaseName(const ::testing::TestParamInfo<LayoutAndPath>& info) {
+    return std::string(std::get<0>(info.param) == PixelLayout::Rgb565 ? "Rgb565_" : "Rgb555_") +
+           BlitPathName(std::get<1>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(LayoutsAndPaths, FastVsReferenceTest,
+                         ::testing::Combine(::testing::Values(PixelLayout::Rgb565,
+                                                              PixelLayout::Rgb555),
+                                            ::testing::ValuesIn(AvailableBlitPaths())),
+                         CaseName);
 
 } // namespace
 } // namespace torivela

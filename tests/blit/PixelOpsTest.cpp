@@ -1,7 +1,7 @@
 // The packed pixel arithmetic: the documented values (5-6-5 green quirk
-// included) and the vector forms against the scalar ones.
+// included). The vector forms are checked through every blit path in
+// FastVsReferenceTest.
 #include "blit/PixelOps.h"
-#include "blit/VectorOps.h"
 #include "display/PixelLayoutFixture.h"
 
 #include <gtest/gtest.h>
@@ -50,52 +50,6 @@ TEST(PixelOps, ChannelAddAndSubtractAreExactIn565) {
     EXPECT_EQ(ChannelSub(0x0020, 0x0821, m), 0x0000u);
     EXPECT_EQ(ChannelSub(0xFFFF, 0x0821, m), 0xF7DEu);
 }
-
-#ifdef TORIVELA_BLIT_SSE2
-
-class VectorOpsTest : public test::PixelLayoutTest {};
-
-// Runs op over 8-pixel vectors of random pairs and compares each lane.
-TEST_P(VectorOpsTest, MatchScalarFormsOnEveryLane) {
-    BlendMasks m = BlendMasks::Current();
-    simd::VectorMasks vm(m);
-    std::mt19937 rng(42);
-    for (int round = 0; round < 40000; ++round) {
-        alignas(16) uint16_t a[8], b[8], out[8];
-        for (int k = 0; k < 8; ++k) {
-            a[k] = static_cast<uint16_t>(rng());
-            b[k] = static_cast<uint16_t>(rng());
-            // Many pixels sit at channel limits, where the quirks live.
-            if (rng() % 3 == 0) a[k] |= static_cast<uint16_t>(m.carry >> 1);
-            if (rng() % 3 == 0) b[k] |= static_cast<uint16_t>(rng() & 0x8410);
-        }
-        simd::Vec va = simd::Load(a), vb = simd::Load(b);
-        int32_t w = static_cast<int32_t>(rng() % 33);
-        simd::VectorWeight vw(w);
-
-        simd::Store(out, simd::SatAdd(va, vb, vm));
-        for (int k = 0; k < 8; ++k)
-            ASSERT_EQ(out[k], Low16(SatAdd(a[k], b[k], m))) << a[k] << "+" << b[k];
-        simd::Store(out, simd::SatSub(va, vb, vm));
-        for (int k = 0; k < 8; ++k)
-            ASSERT_EQ(out[k], Low16(SatSub(a[k], b[k], m))) << a[k] << "-" << b[k];
-        simd::Store(out, simd::HalfMix(va, vb, vm));
-        for (int k = 0; k < 8; ++k)
-            ASSERT_EQ(out[k], Low16(HalfMix(a[k], b[k], m)));
-        if (w < 32) {
-            simd::Store(out, simd::Scale<false>(va, vw, vm));
-            for (int k = 0; k < 8; ++k)
-                ASSERT_EQ(out[k], Low16(Scale(a[k], w, m)));
-        }
-        simd::Store(out, simd::Scale<true>(va, vw, vm));
-        for (int k = 0; k < 8; ++k)
-            ASSERT_EQ(out[k], Low16(Scale(a[k], w, m))) << a[k] << "*" << w;
-    }
-}
-
-TORIVELA_BOTH_LAYOUTS(VectorOpsTest);
-
-#endif
 
 } // namespace
 } // namespace torivela

@@ -1,0 +1,82 @@
+// The vector blend spans in AVX2: sixteen pixels per register. Only this file is
+// compiled for AVX2 (by the target pragma below, after every header), so the
+// program still runs on processors without it; BlitPath picks it at run time.
+#include "blit/BlendRules.h"
+#include "blit/VectorSpans.h"
+
+#ifdef TORIVELA_BLIT_AVX2
+
+#include <immintrin.h>
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+
+namespace torivela::avx2 {
+
+using Vec = __m256i;
+constexpr int32_t Lanes = 16;
+
+inline Vec Zero() {
+    return _mm256_setzero_si256();
+}
+inline Vec Splat(uint32_t v) {
+    return _mm256_set1_epi16(static_cast<short>(v & 0xFFFF));
+}
+inline Vec Load(const uint16_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const Vec*>(p));
+}
+inline void Store(uint16_t* p, Vec v) {
+    _mm256_storeu_si256(reinterpret_cast<Vec*>(p), v);
+}
+inline Vec And(Vec a, Vec b) {
+    return _mm256_and_si256(a, b);
+}
+inline Vec Or(Vec a, Vec b) {
+    return _mm256_or_si256(a, b);
+}
+inline Vec Xor(Vec a, Vec b) {
+    return _mm256_xor_si256(a, b);
+}
+inline Vec AndNot(Vec mask, Vec b) {
+    return _mm256_andnot_si256(mask, b);
+}
+inline Vec Add(Vec a, Vec b) {
+    return _mm256_add_epi16(a, b);
+}
+inline Vec Sub(Vec a, Vec b) {
+    return _mm256_sub_epi16(a, b);
+}
+inline Vec AvgU(Vec a, Vec b) {
+    return _mm256_avg_epu16(a, b);
+}
+inline Vec CmpEq(Vec a, Vec b) {
+    return _mm256_cmpeq_epi16(a, b);
+}
+inline Vec MulHiU(Vec a, Vec b) {
+    return _mm256_mulhi_epu16(a, b);
+}
+template <int N> inline Vec ShiftLeft(Vec a) {
+    return _mm256_slli_epi16(a, N);
+}
+template <int N> inline Vec ShiftRightU(Vec a) {
+    return _mm256_srli_epi16(a, N);
+}
+template <int N> inline Vec ShiftRightS(Vec a) {
+    return _mm256_srai_epi16(a, N);
+}
+
+#include "blit/VectorKernels.inl"
+
+} // namespace torivela::avx2
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+#endif

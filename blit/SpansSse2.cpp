@@ -1,0 +1,67 @@
+// The vector blend spans in SSE2: eight pixels per register.
+#include "blit/BlendRules.h"
+#include "blit/VectorSpans.h"
+
+#ifdef TORIVELA_BLIT_SSE2
+
+#include <emmintrin.h>
+
+namespace torivela::sse2 {
+
+using Vec = __m128i;
+constexpr int32_t Lanes = 8;
+
+inline Vec Zero() {
+    return _mm_setzero_si128();
+}
+inline Vec Splat(uint32_t v) {
+    return _mm_set1_epi16(static_cast<short>(v & 0xFFFF));
+}
+inline Vec Load(const uint16_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const Vec*>(p));
+}
+inline void Store(uint16_t* p, Vec v) {
+    _mm_storeu_si128(reinterpret_cast<Vec*>(p), v);
+}
+inline Vec And(Vec a, Vec b) {
+    return _mm_and_si128(a, b);
+}
+inline Vec Or(Vec a, Vec b) {
+    return _mm_or_si128(a, b);
+}
+inline Vec Xor(Vec a, Vec b) {
+    return _mm_xor_si128(a, b);
+}
+inline Vec AndNot(Vec mask, Vec b) {
+    return _mm_andnot_si128(mask, b);
+}
+inline Vec Add(Vec a, Vec b) {
+    return _mm_add_epi16(a, b);
+}
+inline Vec Sub(Vec a, Vec b) {
+    return _mm_sub_epi16(a, b);
+}
+inline Vec AvgU(Vec a, Vec b) {
+    return _mm_avg_epu16(a, b);
+}
+inline Vec CmpEq(Vec a, Vec b) {
+    return _mm_cmpeq_epi16(a, b);
+}
+inline Vec MulHiU(Vec a, Vec b) {
+    return _mm_mulhi_epu16(a, b);
+}
+template <int N> inline Vec ShiftLeft(Vec a) {
+    return _mm_slli_epi16(a, N);
+}
+template <int N> inline Vec ShiftRightU(Vec a) {
+    return _mm_srli_epi16(a, N);
+}
+template <int N> inline Vec ShiftRightS(Vec a) {
+    return _mm_srai_epi16(a, N);
+}
+
+#include "blit/VectorKernels.inl"
+
+} // namespace torivela::sse2
+
+#endif

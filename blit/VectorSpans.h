@@ -1,0 +1,23 @@
+// The span loops of the rules with a vector form, one set per instruction set
+// (VectorKernels.inl, compiled in SpansSse2.cpp and SpansAvx2.cpp).
+#pragma once
+
+#include "blit/BlitPath.h"
+
+#include <cstdint>
+
+namespace torivela {
+
+#ifdef TORIVELA_BLIT_SSE2
+namespace sse2 {
+template <class Rule> void Span(uint16_t* d, const uint16_t* s, int32_t n, const Rule& rule);
+}
+#endif
+
+#ifdef TORIVELA_BLIT_AVX2
+namespace avx2 {
+template <class Rule> void Span(uint16_t* d, const uint16_t* s, int32_t n, const Rule& rule);
+}
+#endif
+
+} // namespace torivela
