@@ -2,6 +2,7 @@
 // each wait state resumes on its exact frame, the script's end and entry 1.
 #include "game/ScreenFixture.h"
 
+#include "anim/AnimCache.h"
 #include "battle/Announcement.h"
 #include "battle/BattleState.h"
 #include "battle/Character.h"
@@ -303,7 +304,8 @@ TEST_F(StageSceneTest, ConstructionResetsScoreAndRepeatsAndPreloadsTheEffects) {
     EXPECT_EQ(services.input->repeat, RepeatTable{});
     EXPECT_EQ(services.animCache->Size(), std::size(effects));
     for (const char* name : effects) {
-        Animation* held = services.animCache->LoadFromPack(*services.packs[DataPack], name, false, true);
+        Animation* held =
+            services.animCache->LoadFromPack(*services.packs[DataPack], name, false, true);
         ASSERT_NE(held, nullptr) << name;
         EXPECT_EQ(services.animCache->RefCount(held), 2) << name << ": the scene holds one";
         services.animCache->Release(held);

@@ -222,7 +222,7 @@ TEST_F(PackArchiveTest, DirectoryModeIgnoresLetterCase) {
     test::WriteFile(dir / "Data.tpf" / "SUB" / "INNER.BIN", Text("inner"));
     pack.Open((dir / "Data.tpf").string());
 
-    auto content = [&](std::string_view name) {
+    auto content = [&](const std::string& name) {
         FileStream stream;
         if (!stream.OpenInPack(pack, name)) return std::string("(none)");
         std::string bytes(stream.Size(), '\0');
