@@ -5,6 +5,7 @@
 #include "app/Screenshot.h"
 #include "app/StartupConfig.h"
 #include "app/StateDump.h"
+#include "app/StopSignal.h"
 #include "core/Random.h"
 #include "display/Display.h"
 #include "framework/GameServices.h"
@@ -30,17 +31,15 @@ StartupConfig startupConfig;
 namespace {
 GameApp* currentApp = nullptr;
 
-// The boot scene's view of the program: the packs in --data-dir or the
-// working directory, the devices as the options ask for them.
+// The boot scene's view of the program: the packs where they were found, the
+// devices and volumes as the settings and options ask for them.
 BootSetup BootSetupFor(GameApp& app) {
     const Options& options = app.GetOptions();
-    BootSetup setup{app.GetPlatform(), {}, options.mute, startupConfig.fullScreen != 0,
+    BootSetup setup{app.GetPlatform(),    app.PackPaths(),
+                    options.mute,         startupConfig.fullScreen != 0,
                     &app.Latch().State(), app.Latch().FrameClock()};
-    constexpr const char* packNames[3] = {"Data.tpf", "Script.tpf", "Bgm.tpf"};
-    for (int i = 0; i < 3; ++i)
-        setup.packPaths[i] = options.dataDir.empty()
-                                 ? std::string(packNames[i])
-                                 : (std::filesystem::path(options.dataDir) / packNames[i]).string();
+    setup.musicVolume = options.musicVolume.value_or(100);
+    setup.effectsVolume = options.effectsVolume.value_or(100);
     return setup;
 }
 } // namespace
@@ -54,6 +53,16 @@ GameApp::GameApp(const Options& options, PlatformWindow& platform)
       latch(platform.SystemClock()),
       pump(platform.SystemClock(), startupConfig.framePeriodMs, startupConfig.maxSkippedDraws) {
     currentApp = this;
+    for (size_t i = 0; i < packPaths.size(); ++i) {
+        packPaths[i] = options.dataDir.empty()
+                           ? std::string(PackFileNames[i])
+                           : (std::filesystem::path(options.dataDir) / PackFileNames[i]).string();
+    }
+}
+
+void GameApp::SetFiles(const std::array<std::string, 3>& packs, const WritePlaces& places) {
+    packPaths = packs;
+    files = UserFiles(places);
 }
 
 GameApp::~GameApp() {
@@ -71,7 +80,7 @@ void GameApp::OnCreate() {
         bot = std::make_unique<AutoplayBot>(latch.State(), options.menuItem, seed);
         beforeFrame = [this] { bot->Frame(); };
     }
-    LoadHighScore();
+    LoadHighScore(files.Places().scoreFile);
     scene.reset();
     pump.SetLastDrawTime(platform.SystemClock().Milliseconds());
     requestedScene = SceneBoot;
@@ -86,7 +95,7 @@ void GameApp::SceneFrame(Scene* current) {
     inputSnapshot.Take(services.input.get());
     frameScene = currentScene;
     if (current) current->Update();
-    if (inputSnapshot.keys[scan::F12] && services.display) TakeScreenshot(*services.display);
+    if (inputSnapshot.keys[scan::F12] && services.display) files.TakeScreenshot(*services.display);
     if (inputSnapshot.keys[scan::Escape]) requestedScene = SceneQuit;
     ++logicFrames;
 }
@@ -134,6 +143,7 @@ void GameApp::OnIdle() {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - workStart)
             .count();
     if (options.frames && logicFrames >= *options.frames) requestedScene = SceneQuit;
+    if (StopRequested()) requestedScene = SceneQuit;
     if (requestedScene != currentScene) SwitchScene(requestedScene);
 }
 
@@ -168,7 +178,7 @@ void GameApp::OnExit() {
         std::fprintf(stderr, "torivela: cannot write %s\n", options.dumpStatePath.c_str());
     }
     services.Release();
-    SaveHighScore();
+    files.SaveScore();
 }
 
 } // namespace torivela

@@ -7,7 +7,9 @@
 #include "app/InputLatch.h"
 #include "app/MainWindow.h"
 #include "app/Options.h"
+#include "app/UserFiles.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,6 +34,12 @@ public:
     void SwitchScene(int32_t n);
 
     const Options& GetOptions() const { return options; }
+    // Where the packs were found (empty: not found) and where the score and
+    // screenshots go. Without a call: the packs, the score and the
+    // screenshots in --data-dir or the working directory.
+    void SetFiles(const std::array<std::string, 3>& packs, const WritePlaces& places);
+    const std::array<std::string, 3>& PackPaths() const { return packPaths; }
+    UserFiles& Files() { return files; }
     PlatformWindow& GetPlatform() { return platform; }
     InputLatch& Latch() { return latch; }
     Scene* CurrentSceneObject() { return scene.get(); }
@@ -53,6 +61,8 @@ private:
     void QueueDebugOverlay();
 
     Options options;
+    std::array<std::string, 3> packPaths;
+    UserFiles files{WritePlaces{"Score.dat", "."}};
     std::unique_ptr<AutoplayBot> bot;
     PlatformWindow& platform;
     InputLatch latch;

@@ -17,15 +17,18 @@ template <typename T> bool ParseNumber(const std::string& text, T& out) {
 std::string OptionsHelp() {
     return "usage: torivela [options]\n"
            "\n"
-           "With no options the game runs full screen on Data.tpf, Script.tpf and Bgm.tpf\n"
-           "in the working directory.\n"
+           "With no options the game runs full screen on Data.tpf, Script.tpf and Bgm.tpf.\n"
            "\n"
            "  --window             run in a 640x480 window (times --scale)\n"
            "  --fullscreen         run full screen (the default)\n"
            "  --scale N            window size factor (default 1)\n"
            "  --integer-scale      full screen: scale by whole multiples only\n"
-           "  --data-dir DIR       read the three packs from DIR\n"
+           "  --data-dir DIR       read the packs from DIR first (see below)\n"
            "  --mute               run without a sound device\n"
+           "  --music-volume N     music volume, 0 to 100 (default 100)\n"
+           "  --effects-volume N   sound effect volume, 0 to 100 (default 100)\n"
+           "  --config FILE        read the settings from FILE instead of\n"
+           "                       $XDG_CONFIG_HOME/torivela/torivela.ini\n"
            "  --headless           no window, a virtual clock, no sound device\n"
            "  --frames N           quit after N logic frames\n"
            "  --seed N             fixed random seed instead of the calendar time\n"
@@ -38,8 +41,19 @@ std::string OptionsHelp() {
            "  --help               show this text\n"
            "  --version            show the version\n"
            "\n"
-           "Alt+Enter switches between window and full screen; F12 saves a screenshot;\n"
-           "Escape quits.\n";
+           "Each pack is looked for on its own, the first found wins:\n"
+           "  1. --data-dir DIR\n"
+           "  2. the working directory, when it holds Data.tpf (a portable folder)\n"
+           "  3. $XDG_DATA_HOME/torivela (default ~/.local/share/torivela)\n"
+           "  4. torivela/ in each $XDG_DATA_DIRS entry (default /usr/local/share:/usr/share)\n"
+           "  5. ../share/torivela beside the program, then the installed data folder\n"
+           "\n"
+           "In a portable folder Score.dat and the screenshots are written beside the packs;\n"
+           "otherwise Score.dat goes to $XDG_DATA_HOME/torivela and the screenshots to its\n"
+           "screenshots/ folder.\n"
+           "\n"
+           "Alt+Enter switches between window and full screen (and is remembered);\n"
+           "F12 saves a screenshot; Escape, SIGINT or SIGTERM quit.\n";
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
@@ -78,9 +92,22 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.version = true;
         } else if (a == "--scale") {
             if (!value(v)) break;
-            if (!ParseNumber(v, o.scale) || o.scale < 1 || o.scale > 16) {
+            int32_t n = 0;
+            if (!ParseNumber(v, n) || n < 1 || n > 16) {
                 result.error = "--scale takes a whole number from 1 to 16";
+            } else {
+                o.scale = n;
             }
+        } else if (a == "--music-volume" || a == "--effects-volume") {
+            if (!value(v)) break;
+            int32_t n = 0;
+            if (!ParseNumber(v, n) || n < 0 || n > 100) {
+                result.error = a + " takes a whole number from 0 to 100";
+            } else {
+                (a == "--music-volume" ? o.musicVolume : o.effectsVolume) = n;
+            }
+        } else if (a == "--config") {
+            if (!value(o.configPath)) break;
         } else if (a == "--frames") {
             if (!value(v)) break;
             int64_t n = 0;

@@ -1,6 +1,6 @@
 // The game's optional command-line flags. None of them changes the default
 // behaviour: with no flags the game runs full screen on the packs in the
-// working directory.
+// working directory. Flags win over the settings file.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +13,13 @@ namespace torivela {
 struct Options {
     bool window = false;
     bool fullScreen = false;
-    int32_t scale = 1;
+    std::optional<int32_t> scale;
     bool integerScale = false;
     std::string dataDir;
     bool mute = false;
+    std::optional<int32_t> musicVolume;   // 0..100
+    std::optional<int32_t> effectsVolume; // 0..100
+    std::string configPath;               // --config: another settings file
     bool headless = false;
     std::optional<int64_t> frames;
     std::optional<uint32_t> seed;

@@ -22,7 +22,13 @@ std::string NextScreenshotName(const std::string& dir) {
 }
 
 bool TakeScreenshot(Surface& surface, const std::string& dir) {
-    return SaveBmp(surface, NextScreenshotName(dir));
+    // Written under a temporary name and renamed, so no half-written picture
+    // ever takes a number.
+    const std::string name = NextScreenshotName(dir);
+    const std::string temp = name + ".tmp";
+    if (SaveBmp(surface, temp) && std::rename(temp.c_str(), name.c_str()) == 0) return true;
+    std::remove(temp.c_str());
+    return false;
 }
 
 } // namespace torivela

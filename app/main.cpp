@@ -1,8 +1,14 @@
-// Entry point of the game: parses the optional flags, picks the platform
-// backend by name and runs the application until its window is gone.
+// Entry point of the game: parses the optional flags over the settings file,
+// finds the packs, picks the platform backend by name and runs the
+// application until its window is gone.
+#include "app/DataPaths.h"
+#include "app/Environment.h"
 #include "app/GameApp.h"
 #include "app/Options.h"
+#include "app/SettingsFile.h"
 #include "app/StartupConfig.h"
+#include "app/StopSignal.h"
+#include "framework/HighScore.h"
 #include "platform/headless/HeadlessWindow.h"
 
 #ifdef TORIVELA_HAVE_SDL
@@ -11,6 +17,10 @@
 
 #include <cstdio>
 #include <iostream>
+
+#ifndef TORIVELA_VERSION
+#error "the build defines TORIVELA_VERSION, TORIVELA_EXE_TO_DATA and TORIVELA_INSTALLED_DATA"
+#endif
 
 namespace {
 
@@ -26,6 +36,24 @@ std::vector<WindowBackend> Backends() {
     return backends;
 }
 
+// The settings file, then the flags over it; the result goes back into the
+// options the game reads.
+Settings ResolveSettings(Options& options, const std::string& settingsPath) {
+    Settings settings;
+    LoadSettingsFile(settingsPath, settings);
+    if (options.window) settings.fullScreen = false;
+    if (options.fullScreen) settings.fullScreen = true;
+    if (options.scale) settings.scale = *options.scale;
+    if (options.integerScale) settings.integerScale = true;
+    if (options.mute) settings.mute = true;
+    if (options.musicVolume) settings.musicVolume = *options.musicVolume;
+    if (options.effectsVolume) settings.effectsVolume = *options.effectsVolume;
+    options.mute = settings.mute;
+    options.musicVolume = settings.musicVolume;
+    options.effectsVolume = settings.effectsVolume;
+    return settings;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -34,15 +62,22 @@ int main(int argc, char** argv) {
         std::cerr << "torivela: " << parsed.error << '\n';
         return 2;
     }
-    const Options& options = parsed.options;
+    Options options = parsed.options;
     if (options.help) {
         std::cout << OptionsHelp();
         return 0;
     }
     if (options.version) {
-        std::cout << "torivela 0.1.0\n";
+        std::cout << "torivela " TORIVELA_VERSION "\n";
         return 0;
     }
+    CatchStopSignals();
+
+    const FileLocations where = FileLocationsFromEnvironment(options.dataDir, TORIVELA_EXE_TO_DATA,
+                                                             TORIVELA_INSTALLED_DATA);
+    const std::string settingsPath =
+        options.configPath.empty() ? DefaultSettingsPath(where) : options.configPath;
+    const Settings settings = ResolveSettings(options, settingsPath);
 
     std::vector<WindowBackend> backends = Backends();
     const std::string wanted = options.headless ? "headless" : backends.front().name;
@@ -51,14 +86,33 @@ int main(int argc, char** argv) {
         if (backend.name == wanted) platform = backend.create();
     }
 
+    // Without pictures or a script there is no game: say so where the player
+    // looks rather than show a black screen. Missing music only silences it.
+    const FoundPacks packs = FindPacks(where);
+    for (size_t i = 0; i < 2; ++i) {
+        if (packs.paths[i].empty()) {
+            platform->ShowMessageBox("TORIVELA",
+                                     MissingPackMessage(PackFileNames[i], packs.searched));
+            return 1;
+        }
+    }
+
     startupConfig = StartupConfig{};
-    if (options.window) startupConfig.fullScreen = 0;
-    WindowSettings settings;
-    settings.fullScreen = startupConfig.fullScreen != 0;
-    settings.scale = options.scale;
-    settings.integerScale = options.integerScale;
+    startupConfig.fullScreen = settings.fullScreen ? 1 : 0;
+    WindowSettings windowSettings;
+    windowSettings.fullScreen = settings.fullScreen;
+    windowSettings.scale = settings.scale;
+    windowSettings.integerScale = settings.integerScale;
+    windowSettings.fullScreenChanged = [settingsPath](bool fullScreen) {
+        if (auto failure = RememberSetting(settingsPath, "fullscreen", fullScreen ? "1" : "0")) {
+            std::fprintf(stderr, "torivela: cannot keep the setting in %s (%s)\n",
+                         settingsPath.c_str(), failure->c_str());
+        }
+    };
 
     GameApp app(options, *platform);
+    app.SetFiles(packs.paths, WritePlacesFor(where, packs.portable));
+    SetHighScoreSaver([&app] { app.Files().SaveScore(); });
     if (!options.recordPath.empty()) {
         if (auto error = app.Latch().StartRecording(options.recordPath)) {
             std::cerr << "torivela: " << *error << '\n';
@@ -71,11 +125,12 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (!app.Create(*platform, settings)) {
+    if (!app.Create(*platform, windowSettings)) {
         std::cerr << "torivela: cannot create the window\n";
         return 1;
     }
     app.RunMessageLoop();
+    SetHighScoreSaver(nullptr);
     platform->Stop();
     return 0;
 }

@@ -1,31 +1,47 @@
 // Reading and writing the high-score file.
 #include "framework/HighScore.h"
 
+#include "resource/AtomicFile.h"
 #include "resource/FileStream.h"
 
 namespace torivela {
 
 int32_t HighScore = 0;
 
+namespace {
+int32_t keptHighScore = 0; // the value the file holds, as far as this run knows
+std::function<void()> highScoreSaver;
+} // namespace
+
 void LoadHighScore(const std::string& path) {
     FileStream file;
-    if (!file.Open(path, false)) return;
-    uint8_t bytes[4];
-    uint32_t n = file.Read(bytes, 4);
-    uint32_t value = static_cast<uint32_t>(HighScore);
-    for (uint32_t i = 0; i < n; ++i) {
-        value = (value & ~(0xFFu << (8 * i))) | (static_cast<uint32_t>(bytes[i]) << (8 * i));
+    if (file.Open(path, false)) {
+        uint8_t bytes[4];
+        uint32_t n = file.Read(bytes, 4);
+        uint32_t value = static_cast<uint32_t>(HighScore);
+        for (uint32_t i = 0; i < n; ++i) {
+            value = (value & ~(0xFFu << (8 * i))) | (static_cast<uint32_t>(bytes[i]) << (8 * i));
+        }
+        HighScore = static_cast<int32_t>(value);
     }
-    HighScore = static_cast<int32_t>(value);
+    keptHighScore = HighScore;
 }
 
-void SaveHighScore(const std::string& path) {
-    FileStream file;
-    if (!file.Open(path, true)) return;
+std::optional<std::string> SaveHighScore(const std::string& path) {
     uint32_t value = static_cast<uint32_t>(HighScore);
-    uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                        static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-    file.Write(bytes, 4);
+    const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                              static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    auto failure = WriteFileAtomically(path, bytes);
+    if (!failure) keptHighScore = HighScore;
+    return failure;
+}
+
+void SetHighScoreSaver(std::function<void()> saver) {
+    highScoreSaver = std::move(saver);
+}
+
+void SaveHighScoreIfRaised() {
+    if (HighScore > keptHighScore && highScoreSaver) highScoreSaver();
 }
 
 } // namespace torivela

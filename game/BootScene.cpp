@@ -11,6 +11,7 @@
 #include "platform/PlatformWindow.h"
 #include "resource/PackArchive.h"
 #include "script/ScriptCommands.h"
+#include "sound/Mixer.h"
 #include "sound/MusicStream.h"
 #include "sound/SoundEffect.h"
 #include "sound/SoundSystem.h"
@@ -24,15 +25,16 @@ namespace torivela {
 
 namespace {
 
-// The game itself is silent about missing packs; one line on stderr tells a
-// new user why the screen stays black.
-void ReportMissingPack(const std::string& path) {
+constexpr const char* PackNames[3] = {"Data.tpf", "Script.tpf", "Bgm.tpf"};
+
+// The program refuses to start without Data.tpf and Script.tpf; a pack that
+// is missing all the same (no music, or a test's own set-up) is said in one
+// line on stderr and stays in place, reading nothing.
+void ReportMissingPack(const char* name, const std::string& path) {
     std::error_code ec;
     auto where = std::filesystem::absolute(path, ec);
-    std::fprintf(stderr,
-                 "torivela: %s not found (looked for a file or folder at %s); "
-                 "build the content with `tvtool content build` or pass --data-dir\n",
-                 std::filesystem::path(path).filename().c_str(), ec ? path.c_str() : where.c_str());
+    std::fprintf(stderr, "torivela: %s not found (looked for a file or folder at %s)\n", name,
+                 path.empty() ? "none of the data folders" : (ec ? path.c_str() : where.c_str()));
 }
 
 [[noreturn]] void FatalStartupError(PlatformWindow& platform, const char* text) {
@@ -49,7 +51,7 @@ BootScene::BootScene(const BootSetup& setup) {
     for (int i = 0; i < 3; ++i) {
         const std::string& path = setup.packPaths[i];
         services.packs[i] = std::make_unique<PackArchive>(path);
-        if (!services.packs[i]->IsOpen()) ReportMissingPack(path);
+        if (!services.packs[i]->IsOpen()) ReportMissingPack(PackNames[i], path);
     }
 
     services.soundDevice = std::make_unique<SoundSystem>();
@@ -57,6 +59,10 @@ BootScene::BootScene(const BootSetup& setup) {
         std::fprintf(stderr, "torivela: no sound device: %s (--mute runs without one)\n",
                      services.soundDevice->Failure().c_str());
         FatalStartupError(setup.platform, "DirectSoundの初期化に失敗しました");
+    }
+    if (Mixer* mixer = PublishedMixer()) {
+        mixer->SetGroupVolume(MixGroup::Music, setup.musicVolume);
+        mixer->SetGroupVolume(MixGroup::Effects, setup.effectsVolume);
     }
 
     services.display = std::make_unique<Display>();

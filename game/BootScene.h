@@ -6,6 +6,7 @@
 #include "framework/Scene.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace torivela {
@@ -23,6 +24,8 @@ struct BootSetup {
     bool fullScreen = true;
     InputBackend* input = nullptr;
     Clock& frameClock;
+    int32_t musicVolume = 100;   // percent
+    int32_t effectsVolume = 100; // percent
 };
 
 class BootScene : public Scene {

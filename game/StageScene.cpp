@@ -14,6 +14,7 @@
 #include "framework/DialogueSlots.h"
 #include "framework/GameServices.h"
 #include "framework/GameSound.h"
+#include "framework/HighScore.h"
 #include "framework/InputSnapshot.h"
 #include "framework/ObjectManager.h"
 #include "framework/ScreenCapture.h"
@@ -184,6 +185,7 @@ void StageScene::CheckGameOver() {
     if (stageState != StagePlaying || !player || player->state != Character::Dead) return;
     Announce("GAME OVER", 0);
     stageState = StageGameOver;
+    SaveHighScoreIfRaised();
 }
 
 void StageScene::CheckStageClear() {
@@ -193,6 +195,7 @@ void StageScene::CheckStageClear() {
     ++stagesCleared;
     stageState = StageClear;
     stageTimer = 0;
+    SaveHighScoreIfRaised();
 }
 
 void StageScene::EndSequence() {

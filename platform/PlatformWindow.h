@@ -21,6 +21,8 @@ struct WindowSettings {
     bool fullScreen = true;
     int32_t scale = 1;         // windowed: 640 x 480 times this
     bool integerScale = false; // full screen: whole multiples only
+    // Called when the player switches between window and full screen.
+    std::function<void(bool fullScreen)> fullScreenChanged;
 };
 
 class PlatformWindow {

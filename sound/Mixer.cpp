@@ -11,24 +11,31 @@ namespace {
 constexpr uint32_t PassFrames = 512;
 } // namespace
 
-std::shared_ptr<SoundBuffer> Mixer::CreateBuffer(const WaveFormat& format, uint32_t bytes) {
+std::shared_ptr<SoundBuffer> Mixer::CreateBuffer(const WaveFormat& format, uint32_t bytes,
+                                                 MixGroup group) {
     if (!IsPlayablePcm(format) || bytes < format.blockAlign) return nullptr;
     auto buffer = std::make_shared<SoundBuffer>(format, bytes);
     std::lock_guard guard(lock);
-    std::erase_if(buffers, [](const auto& weak) { return weak.expired(); });
-    buffers.push_back(buffer);
+    std::erase_if(buffers, [](const Entry& entry) { return entry.buffer.expired(); });
+    buffers.push_back({buffer, group});
     return buffer;
+}
+
+void Mixer::SetGroupVolume(MixGroup group, int32_t percent) {
+    std::lock_guard guard(lock);
+    groupGains[static_cast<int>(group)] = std::clamp(percent, 0, 100) * 65536 / 100;
 }
 
 void Mixer::MixLocked(uint32_t frames) {
     accumulator.assign(size_t{frames} * OutputChannels, 0);
     const bool active = windowActive;
     if (!active) unheard.assign(size_t{frames} * OutputChannels, 0);
-    for (auto& weak : buffers) {
-        auto buffer = weak.lock();
+    for (auto& entry : buffers) {
+        auto buffer = entry.buffer.lock();
         if (!buffer) continue;
         const bool heard = active || buffer->GlobalFocus();
-        buffer->MixInto(heard ? accumulator.data() : unheard.data(), frames);
+        buffer->MixInto(heard ? accumulator.data() : unheard.data(), frames,
+                        groupGains[static_cast<int>(entry.group)]);
     }
 }
 

@@ -13,6 +13,9 @@
 
 namespace torivela {
 
+// Which of the player's two volume settings a buffer follows.
+enum class MixGroup { Effects = 0, Music = 1 };
+
 class Mixer {
 public:
     static constexpr uint32_t OutputRate = 44100;
@@ -21,7 +24,12 @@ public:
     // A silent buffer of `bytes` bytes in `format`; null when the format is
     // not playable PCM or the size is 0. The buffer lives as long as its
     // owners hold it; the mixer forgets it then.
-    std::shared_ptr<SoundBuffer> CreateBuffer(const WaveFormat& format, uint32_t bytes);
+    std::shared_ptr<SoundBuffer> CreateBuffer(const WaveFormat& format, uint32_t bytes,
+                                              MixGroup group = MixGroup::Effects);
+
+    // The player's volume for a group, 0 (silent) to 100 (as recorded): a
+    // linear factor on top of each buffer's own volume.
+    void SetGroupVolume(MixGroup group, int32_t percent);
 
     // Mixes `frames` frames into `out` (interleaved left, right), clipped.
     void Mix(int16_t* out, uint32_t frames);
@@ -36,7 +44,12 @@ private:
     void MixLocked(uint32_t frames);
 
     std::mutex lock;
-    std::vector<std::weak_ptr<SoundBuffer>> buffers;
+    struct Entry {
+        std::weak_ptr<SoundBuffer> buffer;
+        MixGroup group;
+    };
+    std::vector<Entry> buffers;
+    int32_t groupGains[2] = {65536, 65536}; // 16.16
     std::vector<int32_t> accumulator;
     std::vector<int32_t> unheard; // where buffers muted by focus are mixed
     std::atomic<bool> windowActive{true};

@@ -31,7 +31,7 @@ bool MusicStream::Load(PackArchive& source, const std::string& name) {
     dataSize = reader->GetDataSize();
     state = Stopped;
     loopMode = false;
-    buffer = mixer->CreateBuffer(reader->Format(), 2 * halfBytes);
+    buffer = mixer->CreateBuffer(reader->Format(), 2 * halfBytes, MixGroup::Music);
     if (!buffer) return false;
     buffer->SetGlobalFocus(true); // music goes on while the window is inactive
     half.assign(halfBytes, 0);

@@ -81,7 +81,7 @@ template <int Bits> inline int32_t SampleAt(const uint8_t* p) {
 } // namespace
 
 template <int Bits, int Channels>
-uint64_t SoundBuffer::MixFrames(int32_t* accumulator, uint32_t frames) {
+uint64_t SoundBuffer::MixFrames(int32_t* accumulator, uint32_t frames, int32_t mixGain) {
     constexpr uint32_t FrameBytes = Bits / 8 * Channels;
     constexpr uint32_t SampleBytes = Bits / 8;
     const uint8_t* base = data.data();
@@ -101,8 +101,8 @@ uint64_t SoundBuffer::MixFrames(int32_t* accumulator, uint32_t frames) {
             right += static_cast<int32_t>(
                 (int64_t{SampleAt<Bits>(b + SampleBytes) - right} * weight) >> 16);
         }
-        accumulator[2 * i] += static_cast<int32_t>((int64_t{left} * gain) >> 16);
-        accumulator[2 * i + 1] += static_cast<int32_t>((int64_t{right} * gain) >> 16);
+        accumulator[2 * i] += static_cast<int32_t>((int64_t{left} * mixGain) >> 16);
+        accumulator[2 * i + 1] += static_cast<int32_t>((int64_t{right} * mixGain) >> 16);
 
         fraction += step;
         const uint32_t whole = fraction >> 16;
@@ -123,7 +123,7 @@ uint64_t SoundBuffer::MixFrames(int32_t* accumulator, uint32_t frames) {
     return advanced;
 }
 
-void SoundBuffer::MixInto(int32_t* accumulator, uint32_t frames) {
+void SoundBuffer::MixInto(int32_t* accumulator, uint32_t frames, int32_t scale) {
     std::lock_guard guard(lock);
     if (!playing || frameCount == 0) return;
     if (frame >= frameCount) {
@@ -141,13 +141,14 @@ void SoundBuffer::MixInto(int32_t* accumulator, uint32_t frames) {
             if (n.offset == startByte) n.fire();
         }
     }
+    const int32_t g = scale == 65536 ? gain : static_cast<int32_t>((int64_t{gain} * scale) >> 16);
     uint64_t advanced;
     if (format.bitsPerSample == 8)
-        advanced = format.channels == 1 ? MixFrames<8, 1>(accumulator, frames)
-                                        : MixFrames<8, 2>(accumulator, frames);
+        advanced = format.channels == 1 ? MixFrames<8, 1>(accumulator, frames, g)
+                                        : MixFrames<8, 2>(accumulator, frames, g);
     else
-        advanced = format.channels == 1 ? MixFrames<16, 1>(accumulator, frames)
-                                        : MixFrames<16, 2>(accumulator, frames);
+        advanced = format.channels == 1 ? MixFrames<16, 1>(accumulator, frames, g)
+                                        : MixFrames<16, 2>(accumulator, frames, g);
     FireCrossed(startByte, advanced * format.blockAlign);
 }
 

@@ -51,11 +51,13 @@ public:
     bool GlobalFocus() const { return globalFocus; }
 
     // Mixer side: adds `frames` frames of 44.1 kHz stereo into `accumulator`
-    // (interleaved, unscaled 16-bit units) and moves the position.
-    void MixInto(int32_t* accumulator, uint32_t frames);
+    // (interleaved, unscaled 16-bit units) and moves the position. `scale`
+    // (16.16) multiplies the buffer's own gain: the player's group volume.
+    void MixInto(int32_t* accumulator, uint32_t frames, int32_t scale = 65536);
 
 private:
-    template <int Bits, int Channels> uint64_t MixFrames(int32_t* accumulator, uint32_t frames);
+    template <int Bits, int Channels>
+    uint64_t MixFrames(int32_t* accumulator, uint32_t frames, int32_t mixGain);
     void FireCrossed(uint32_t fromByte, uint64_t advancedBytes);
 
     mutable std::mutex lock;

@@ -80,6 +80,7 @@ void SdlWindow::ToggleFullScreen() {
     fullScreen = !fullScreen;
     SDL_SetWindowFullscreen(window.get(), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     forcePresent = true;
+    if (settings.fullScreenChanged) settings.fullScreenChanged(fullScreen);
 }
 
 bool SdlWindow::PumpEvents() {

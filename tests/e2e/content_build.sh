@@ -7,8 +7,13 @@ set -euo pipefail
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$TVTOOL" content build --out "$work/a" > "$work/log.txt"
-grep -q '^content built in ' "$work/log.txt" || { cat "$work/log.txt"; exit 1; }
+# The packs the build made serve as the first build, when it made them.
+if [ -f "${CONTENT_DIR:-}/Bgm.tpf" ] && [ -z "$(find "$SOURCE_DIR/content" "$TVTOOL" -newer "$CONTENT_DIR/Bgm.tpf" -print -quit)" ]; then
+    cp -r "$CONTENT_DIR" "$work/a"
+else
+    "$TVTOOL" content build --out "$work/a" > "$work/log.txt"
+    grep -q '^content built in ' "$work/log.txt" || { cat "$work/log.txt"; exit 1; }
+fi
 for pack in Data Script Bgm; do
     "$TVTOOL" pack verify "$work/a/$pack.tpf" > /dev/null
 done

@@ -15,7 +15,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 # A Data.tpf folder with a cursor sound: 0.3 s of a 22.05 kHz mono 8-bit chirp.
-mkdir Data.tpf
+mkdir Data.tpf Script.tpf
 sox -n -r 22050 -c 1 -b 8 Data.tpf/Cursor.wav synth 0.3 sine 600-1200 vol 0.5
 
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/out.raw" timeout 60 \

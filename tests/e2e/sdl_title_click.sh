@@ -11,6 +11,9 @@ source "$(dirname "$0")/lib/endless_data.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+# With --data-dir the screenshots go to the player's data folder: a fresh one.
+export HOME=$work/home
+shots=$HOME/.local/share/torivela/screenshots
 make_endless_data data
 sox -n -r 22050 -c 1 -b 16 data/Data.tpf/Cursor.wav synth 0.3 sine 600-1200 vol 0.5
 mkdir sdl headless
@@ -48,11 +51,13 @@ peak=$(sox -t raw -r 44100 -e signed-integer -b 16 -c 2 out.raw -n stat 2>&1 |
     sed -n 's/^Maximum amplitude: *//p')
 awk -v p="$peak" 'BEGIN { exit !(p > 0.2) }' || { echo "no cursor sound (peak $peak)"; exit 1; }
 
-[ -f sdl/SCREEN00.BMP ] || { echo "F12 wrote no screenshot"; exit 1; }
+[ -f "$shots/SCREEN00.BMP" ] || { echo "F12 wrote no screenshot"; exit 1; }
+mv "$shots/SCREEN00.BMP" sdl/
 frames=$(wc -l < input.txt)
 (cd headless && "$TORIVELA" --headless --seed 3 --data-dir ../data --frames "$frames" \
     --replay ../input.txt 2>/dev/null)
-[ -f headless/SCREEN00.BMP ] || { echo "the replay took no screenshot"; exit 1; }
+[ -f "$shots/SCREEN00.BMP" ] || { echo "the replay took no screenshot"; exit 1; }
+mv "$shots/SCREEN00.BMP" headless/
 # The window may skip drawing a late frame (then its back buffer still holds the
 # frame before); only the pulsing menu highlight may differ then.
 differing=$(compare -metric AE sdl/SCREEN00.BMP headless/SCREEN00.BMP null: 2>&1 || true)

@@ -10,6 +10,9 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+# Empty folder packs: the game starts (it needs both) and this folder is
+# portable, so the screenshot and the score stay here.
+mkdir Data.tpf Script.tpf
 # Machines without a sound card (CI) still open SDL's discarding audio device.
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 

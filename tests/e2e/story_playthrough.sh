@@ -6,7 +6,13 @@ set -euo pipefail
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-"$TVTOOL" content build --out content > build.log
+export HOME=$work/home
+# The packs the build made, when it made them.
+if [ -f "${CONTENT_DIR:-}/Script.tpf" ]; then
+    ln -s "$CONTENT_DIR" content
+else
+    "$TVTOOL" content build --out content > build.log
+fi
 for seed in 1 2; do
     "$TORIVELA" --headless --autoplay --seed "$seed" --menu-item 0 --data-dir content \
         --frames 40000 --dump-state "state$seed.json" 2>/dev/null

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+
 namespace torivela {
 namespace {
 
@@ -35,6 +39,58 @@ TEST(HighScore, FileRoundTripAndPartialReads) {
     HighScore = 77;
     LoadHighScore(path);
     EXPECT_EQ(HighScore, 77);
+    HighScore = 0;
+}
+
+// A write that fails halfway (the file size limit stands in for a full
+// disk, and works for root too) leaves the old score whole and no temporary
+// file behind.
+TEST(HighScore, FailedWriteKeepsTheOldFile) {
+    test::ScratchDir dir;
+    std::string path = (dir / "Score.dat").string();
+    test::WriteFile(path, {0xD2, 0x04, 0x00, 0x00});
+
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = old;
+    tiny.rlim_cur = 2;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    HighScore = 99999;
+    auto failure = SaveHighScore(path);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_TRUE(failure.has_value());
+    EXPECT_EQ(test::ReadFile(path), (std::vector<uint8_t>{0xD2, 0x04, 0x00, 0x00}));
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir / ""))
+        ++files;
+    EXPECT_EQ(files, 1) << "the temporary file is removed";
+    HighScore = 0;
+}
+
+// The end of a stage keeps the score only when it rose since the last load
+// or save.
+TEST(HighScore, SavedAtStageEndOnlyWhenRaised) {
+    test::ScratchDir dir;
+    std::string path = (dir / "Score.dat").string();
+    int saves = 0;
+    SetHighScoreSaver([&] {
+        ++saves;
+        SaveHighScore(path);
+    });
+    HighScore = 0;
+    LoadHighScore(path);
+    SaveHighScoreIfRaised();
+    EXPECT_EQ(saves, 0);
+    HighScore = 500;
+    SaveHighScoreIfRaised();
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(test::ReadFile(path), (std::vector<uint8_t>{0xF4, 0x01, 0x00, 0x00}));
+    SaveHighScoreIfRaised();
+    EXPECT_EQ(saves, 1);
+    SetHighScoreSaver(nullptr);
     HighScore = 0;
 }
 

@@ -123,5 +123,25 @@ TEST(MixerTest, InactiveWindowSilencesAllButGlobalFocusBuffers) {
     EXPECT_EQ(Left(MixFrames(mixer, 2)), (std::vector<int16_t>{310, 410}));
 }
 
+TEST(MixerTest, GroupVolumesScaleOnlyTheirOwnBuffers) {
+    Mixer mixer;
+    const std::vector<int16_t> samples = {20000, 20000};
+    auto effect = mixer.CreateBuffer(Pcm16Format(1, 44100), 4);
+    auto music = mixer.CreateBuffer(Pcm16Format(1, 44100), 4, MixGroup::Music);
+    effect->Write(0, reinterpret_cast<const uint8_t*>(samples.data()), 4);
+    music->Write(0, reinterpret_cast<const uint8_t*>(samples.data()), 4);
+    mixer.SetGroupVolume(MixGroup::Music, 25);
+    mixer.SetGroupVolume(MixGroup::Effects, 0);
+    effect->Play(false);
+    music->Play(false);
+    EXPECT_EQ(Left(MixFrames(mixer, 2)), (std::vector<int16_t>{5000, 5000}));
+    // The buffer's own volume still applies on top (-6.02 dB: half).
+    mixer.SetGroupVolume(MixGroup::Effects, 100);
+    effect->SetPosition(0);
+    effect->SetVolume(-602);
+    effect->Play(false);
+    EXPECT_EQ(Left(MixFrames(mixer, 1))[0], 10000);
+}
+
 } // namespace
 } // namespace torivela

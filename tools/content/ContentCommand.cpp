@@ -1,8 +1,11 @@
 // `tvtool content`: builds the game's free content packs from content/.
 #include "content/ContentBuild.h"
+#include "content/pictures/Icons.h"
 #include "tools/Subcommand.h"
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #ifndef TORIVELA_CONTENT_DIR
@@ -37,11 +40,38 @@ int ContentBuildAction(const Args& args) {
     return 0;
 }
 
+// Writes DIR/hicolor/NxN/apps/torivela.png for every icon size.
+int ContentIconsAction(const Args& args) {
+    if (args.size() != 2 || args[0] != "--out")
+        return Fail("content icons", "usage: icons --out DIR");
+    try {
+        for (int32_t size : content::IconSizes) {
+            const std::string edge = std::to_string(size);
+            std::filesystem::path dir =
+                std::filesystem::path(args[1]) / "hicolor" / (edge + "x" + edge) / "apps";
+            std::filesystem::create_directories(dir);
+            std::vector<uint8_t> png = content::IconPng(size);
+            std::ofstream out(dir / "torivela.png", std::ios::binary);
+            out.write(reinterpret_cast<const char*>(png.data()),
+                      static_cast<std::streamsize>(png.size()));
+            if (!out)
+                return Fail("content icons", "cannot write " + (dir / "torivela.png").string());
+        }
+    } catch (const std::exception& e) {
+        return Fail("content icons", e.what());
+    }
+    return 0;
+}
+
 constexpr Action Actions[] = {
     {"build", "build [--out DIR] [--source DIR]",
      "Generates Data.tpf, Script.tpf and Bgm.tpf into DIR (default: the current\n"
      "directory) from the content sources (default: the source tree's content/).",
      ContentBuildAction},
+    {"icons", "icons --out DIR",
+     "Draws the program's icon from the title art at every size of the hicolor\n"
+     "theme: DIR/hicolor/NxN/apps/torivela.png.",
+     ContentIconsAction},
 };
 
 int RunContent(const Args& args) {

@@ -1,0 +1,136 @@
+// Parsing and rewriting the settings text.
+#include "app/Settings.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace torivela {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (!s.empty() && space(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && space(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool ParseFlag(std::string_view text, bool& out) {
+    std::string v(text);
+    std::transform(v.begin(), v.end(), v.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (v == "1" || v == "true" || v == "yes" || v == "on")
+        out = true;
+    else if (v == "0" || v == "false" || v == "no" || v == "off")
+        out = false;
+    else
+        return false;
+    return true;
+}
+
+bool ParseWhole(std::string_view text, int32_t low, int32_t high, int32_t& out) {
+    int32_t n = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size() || n < low || n > high) return false;
+    out = n;
+    return true;
+}
+
+SettingKey FlagKey(std::string_view name, bool Settings::*field) {
+    return {name, "0 or 1",
+            [field](std::string_view v, Settings& s) { return ParseFlag(v, s.*field); },
+            [field](const Settings& s) { return std::string(s.*field ? "1" : "0"); }};
+}
+
+SettingKey WholeKey(std::string_view name, std::string_view expected, int32_t low, int32_t high,
+                    int32_t Settings::*field) {
+    return {name, expected,
+            [=](std::string_view v, Settings& s) { return ParseWhole(v, low, high, s.*field); },
+            [field](const Settings& s) { return std::to_string(s.*field); }};
+}
+
+// A line's key, when it is a `key = value` line.
+std::string_view LineKey(std::string_view line) {
+    line = Trim(line);
+    size_t eq = line.find('=');
+    if (line.empty() || line[0] == '#' || line[0] == ';' || eq == std::string_view::npos) return {};
+    return Trim(line.substr(0, eq));
+}
+
+} // namespace
+
+const std::vector<SettingKey>& SettingKeys() {
+    static const std::vector<SettingKey> keys = {
+        FlagKey("fullscreen", &Settings::fullScreen),
+        WholeKey("scale", "a whole number from 1 to 16", 1, 16, &Settings::scale),
+        FlagKey("integer_scale", &Settings::integerScale),
+        WholeKey("music_volume", "a whole number from 0 to 100", 0, 100, &Settings::musicVolume),
+        WholeKey("effects_volume", "a whole number from 0 to 100", 0, 100,
+                 &Settings::effectsVolume),
+        FlagKey("mute", &Settings::mute),
+    };
+    return keys;
+}
+
+const SettingKey* FindSettingKey(std::string_view name) {
+    for (const SettingKey& key : SettingKeys()) {
+        if (key.name == name) return &key;
+    }
+    return nullptr;
+}
+
+void ReadSettings(std::string_view text, const std::string& fileName, Settings& settings,
+                  std::vector<std::string>& problems) {
+    static const Settings defaults;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        size_t end = text.find('\n');
+        std::string_view line = Trim(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        ++lineNumber;
+        const std::string where = fileName + ":" + std::to_string(lineNumber) + ": ";
+        // Blank lines, comments and section headers carry no setting.
+        if (line.empty() || line[0] == '#' || line[0] == ';' || line[0] == '[') continue;
+        size_t eq = line.find('=');
+        if (eq == std::string_view::npos) {
+            problems.push_back(where + "not a `key = value` line; ignored");
+            continue;
+        }
+        std::string_view name = Trim(line.substr(0, eq));
+        std::string_view value = Trim(line.substr(eq + 1));
+        const SettingKey* key = FindSettingKey(name);
+        if (!key) {
+            problems.push_back(where + "unknown key " + std::string(name) + "; ignored");
+        } else if (!key->set(value, settings)) {
+            problems.push_back(where + "bad value \"" + std::string(value) + "\" for " +
+                               std::string(name) + " (" + std::string(key->expected) +
+                               "); using the default " + key->get(defaults));
+        }
+    }
+}
+
+std::string WithSetting(std::string_view text, std::string_view key, std::string_view value) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        size_t end = text.find('\n');
+        lines.push_back(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    }
+    const std::string wanted = std::string(key) + " = " + std::string(value);
+    size_t last = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (LineKey(lines[i]) == key) last = i;
+    }
+    std::string out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i == last)
+            out += wanted + "\n";
+        else if (LineKey(lines[i]) != key)
+            out += std::string(lines[i]) + "\n";
+    }
+    if (last == lines.size()) out += wanted + "\n";
+    return out;
+}
+
+} // namespace torivela

@@ -1,0 +1,49 @@
+// The player's settings and the text of the settings file: one `key = value`
+// a line, `#` or `;` starting a comment line, every key optional. Reading and
+// rewriting the text is kept apart from where the text is stored, so every
+// platform shares it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace torivela {
+
+// Each field holds its default until the file or a flag sets it.
+struct Settings {
+    bool fullScreen = true;
+    int32_t scale = 1;
+    bool integerScale = false;
+    int32_t musicVolume = 100;   // percent of full loudness
+    int32_t effectsVolume = 100; // percent of full loudness
+    bool mute = false;
+};
+
+// One key of the file. To add a setting: a field above and a row in the table
+// of Settings.cpp.
+struct SettingKey {
+    std::string_view name;
+    std::string_view expected; // what a valid value looks like, for messages
+    // Sets the field from the value's text; false when the text is not valid.
+    std::function<bool(std::string_view, Settings&)> set;
+    std::function<std::string(const Settings&)> get;
+};
+
+const std::vector<SettingKey>& SettingKeys();
+const SettingKey* FindSettingKey(std::string_view name);
+
+// Applies every valid line of `text` to `settings`. Each line that cannot be
+// used (an unknown key, a bad value, no `=`) adds one message to `problems`
+// naming `fileName`, the line, the key and, for a bad value, the default kept.
+void ReadSettings(std::string_view text, const std::string& fileName, Settings& settings,
+                  std::vector<std::string>& problems);
+
+// `text` with `key` set to `value`: the last line that sets the key is
+// replaced and earlier ones removed, or a line is added; every other line
+// stays as it was.
+std::string WithSetting(std::string_view text, std::string_view key, std::string_view value);
+
+} // namespace torivela

@@ -1,0 +1,69 @@
+// The settings text: every key read, bad lines reported with file, line, key
+// and default, and one key rewritten keeping the rest of the file.
+#include "app/Settings.h"
+
+#include <gtest/gtest.h>
+
+namespace torivela {
+namespace {
+
+TEST(Settings, ReadsEveryKey) {
+    Settings s;
+    std::vector<std::string> problems;
+    ReadSettings("# my settings\n[game]\nfullscreen = no\r\nscale=3\n integer_scale = 1 \n"
+                 "music_volume = 40\neffects_volume = 0\nmute = true\n; done\n",
+                 "t.ini", s, problems);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_FALSE(s.fullScreen);
+    EXPECT_EQ(s.scale, 3);
+    EXPECT_TRUE(s.integerScale);
+    EXPECT_EQ(s.musicVolume, 40);
+    EXPECT_EQ(s.effectsVolume, 0);
+    EXPECT_TRUE(s.mute);
+}
+
+TEST(Settings, BadLinesAreReportedAndKeepTheDefault) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"scale = 0",
+         "c.ini:2: bad value \"0\" for scale (a whole number from 1 to 16); using the default 1"},
+        {"scale = 2x", "c.ini:2: bad value \"2x\" for scale"},
+        {"music_volume = 101", "c.ini:2: bad value \"101\" for music_volume (a whole number from 0 "
+                               "to 100); using the default 100"},
+        {"fullscreen = maybe",
+         "c.ini:2: bad value \"maybe\" for fullscreen (0 or 1); using the default 1"},
+        {"volume = 3", "c.ini:2: unknown key volume; ignored"},
+        {"scale 2", "c.ini:2: not a `key = value` line; ignored"},
+    };
+    for (const Case& c : cases) {
+        Settings s;
+        std::vector<std::string> problems;
+        ReadSettings(std::string("mute = 1\n") + c.text + "\n", "c.ini", s, problems);
+        ASSERT_EQ(problems.size(), 1u) << c.text;
+        EXPECT_EQ(problems[0].rfind(c.message, 0), 0u) << problems[0];
+        EXPECT_EQ(s.scale, 1) << c.text;
+        EXPECT_EQ(s.musicVolume, 100) << c.text;
+        EXPECT_TRUE(s.fullScreen) << c.text;
+        EXPECT_TRUE(s.mute) << "good lines still apply";
+    }
+}
+
+TEST(Settings, WithSettingReplacesOrAddsOneKey) {
+    EXPECT_EQ(WithSetting("", "fullscreen", "0"), "fullscreen = 0\n");
+    EXPECT_EQ(WithSetting("# mine\nscale = 2\n", "fullscreen", "0"),
+              "# mine\nscale = 2\nfullscreen = 0\n");
+    EXPECT_EQ(WithSetting("fullscreen=1\n# keep\nfullscreen = 1\nmute = 1", "fullscreen", "0"),
+              "# keep\nfullscreen = 0\nmute = 1\n");
+    // The result reads back as written.
+    Settings s;
+    std::vector<std::string> problems;
+    ReadSettings(WithSetting("scale = 2\n", "fullscreen", "0"), "x", s, problems);
+    EXPECT_FALSE(s.fullScreen);
+    EXPECT_EQ(s.scale, 2);
+}
+
+} // namespace
+} // namespace torivela

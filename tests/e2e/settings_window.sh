@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The settings file under Xvfb: `fullscreen = 0` and `scale = 2` open a
+# 1280 x 960 window, a bad key is reported with its file and line and ignored,
+# and Alt+Enter's choice is written back into the file.
+set -euo pipefail
+: "${TORIVELA:?}"
+command -v xvfb-run >/dev/null || { echo "xvfb-run missing (scripts/bootstrap installs it)"; exit 1; }
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+mkdir Data.tpf Script.tpf
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+printf '# test settings\nfullscreen = 0\nsclae = 3\nscale = 2\n' >game.ini
+
+cat > drive.sh <<'DRIVE'
+set -eu
+"$TORIVELA" --config game.ini --frames 3000 2>err.txt &
+pid=$!
+wid=
+for _ in $(seq 100); do
+    wid=$(xdotool search --name '^TORIVELA$' 2>/dev/null | head -1 || true)
+    [ -n "$wid" ] && break
+    sleep 0.1
+done
+[ -n "$wid" ] || { echo "no window appeared"; kill $pid; exit 1; }
+xdotool getwindowgeometry "$wid" > geometry.txt
+xdotool windowfocus --sync "$wid"
+sleep 0.3
+xdotool key alt+Return
+sleep 0.5
+xdotool key Escape
+wait $pid
+DRIVE
+TORIVELA="$TORIVELA" timeout 120 xvfb-run -a -s "-screen 0 1600x1200x24" bash drive.sh
+
+grep -q "Geometry: 1280x960" geometry.txt || { cat geometry.txt; echo "window is not 1280x960"; exit 1; }
+grep -qx "torivela: game.ini:3: unknown key sclae; ignored" err.txt || { cat err.txt; exit 1; }
+grep -qx "fullscreen = 1" game.ini || { cat game.ini; echo "Alt+Enter was not remembered"; exit 1; }
+grep -qx "scale = 2" game.ini && grep -qx "# test settings" game.ini || { cat game.ini; echo "other lines lost"; exit 1; }
+echo "settings: 1280x960 window, bad key reported, Alt+Enter remembered"
