@@ -297,7 +297,7 @@ TEST_F(BmpReaderTest, RunLengthStreamsAreClippedToThePicture) {
 TEST_F(BmpReaderTest, AssetBmpFailsCleanlyOnBadInput) {
     const std::string tool = std::string(TORIVELA_TVTOOL) + " asset bmp ";
     std::vector<uint8_t> cut = Rgb24(4, 4).Bytes();
-    cut.erase(cut.end() - 5, cut.end()); // the last five bytes missing
+    cut.resize(30); // cut inside the information header
     test::WriteFile(dir / "cut.bmp", cut);
     const std::string out = (dir / "out.bmp").string();
     for (const std::string& args :

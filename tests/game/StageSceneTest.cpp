@@ -48,8 +48,7 @@ protected:
         startEntry = 0;
     }
     void Start(const std::string& source) {
-        test::WriteFile(dir / "Script.tpf" / "Torivela.bin",
-                        tools::CompileScript(source).program);
+        test::WriteFile(dir / "Script.tpf" / "Torivela.bin", tools::CompileScript(source).program);
         scene = std::make_unique<StageScene>();
     }
     void StageFrame() {
@@ -126,23 +125,22 @@ TEST_P(StageSceneWait, ResumesOnItsFrame) {
     EXPECT_EQ(scriptRunState, ScriptRunState::Idle);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, StageSceneWait,
-    ::testing::Values(
-        // Set in frame 1, counted down in frames 2 to 257.
-        WaitCase{"Wait", "wait", 257},
-        // No window: the wait ends on the next frame.
-        WaitCase{"CloseWithoutWindow", "window close", 2},
-        // Speed 64: the fade, updated from the frame it starts in, ends in
-        // frame 5's update; frame 6 resumes.
-        WaitCase{"FadeIn", "fadein black, 64", 6},
-        // A style outside 0 to 4 starts no fade: the slot is empty at once.
-        WaitCase{"FadeWithBadStyle", "fadeout 9, 64", 2},
-        // No cut-in shown: dismissing it does not wait.
-        WaitCase{"DismissWithoutCutIn", "cutin off", 1},
-        // No window open: the message shows nothing and does not wait.
-        WaitCase{"MessageWithoutWindow", "say \"A\" \"text\"", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(States, StageSceneWait,
+                         ::testing::Values(
+                             // Set in frame 1, counted down in frames 2 to 257.
+                             WaitCase{"Wait", "wait", 257},
+                             // No window: the wait ends on the next frame.
+                             WaitCase{"CloseWithoutWindow", "window close", 2},
+                             // Speed 64: the fade, updated from the frame it starts in, ends in
+                             // frame 5's update; frame 6 resumes.
+                             WaitCase{"FadeIn", "fadein black, 64", 6},
+                             // A style outside 0 to 4 starts no fade: the slot is empty at once.
+                             WaitCase{"FadeWithBadStyle", "fadeout 9, 64", 2},
+                             // No cut-in shown: dismissing it does not wait.
+                             WaitCase{"DismissWithoutCutIn", "cutin off", 1},
+                             // No window open: the message shows nothing and does not wait.
+                             WaitCase{"MessageWithoutWindow", "say \"A\" \"text\"", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StageSceneTest, MessageWaitsForThePageAndCloseWaitsForTheWindow) {
     Start("window open\nsay \"Mira\" \"Hello.\"\nsound\nwindow close\nsound");
@@ -231,7 +229,7 @@ TEST_F(StageSceneTest, ClearFadesOutAndTheScriptResumesAfterTheFade) {
     FramesUntil(clearedAt + 127);
     EXPECT_EQ(services.objects->LayerCount(ScreenLayer), 0);
     EXPECT_EQ(services.objects->LayerCount(0), 1); // the field
-    StageFrame(); // 128 frames later: the end sequence
+    StageFrame();                                  // 128 frames later: the end sequence
     EXPECT_EQ(services.objects->LayerCount(ScreenLayer), 1);
     for (int layer : {0, 1, 2, 3, 4, 6})
         EXPECT_EQ(services.objects->LayerCount(layer), 0) << layer;
@@ -304,7 +302,8 @@ TEST_F(StageSceneTest, ConstructionResetsScoreAndRepeatsAndPreloadsTheEffects) {
     EXPECT_EQ(services.input->repeat, RepeatTable{});
     EXPECT_EQ(services.animCache->Size(), std::size(effects));
     for (const char* name : effects) {
-        Animation* held = services.animCache->LoadFromPack(*services.packs[DataPack], name, false, true);
+        Animation* held =
+            services.animCache->LoadFromPack(*services.packs[DataPack], name, false, true);
         ASSERT_NE(held, nullptr) << name;
         EXPECT_EQ(services.animCache->RefCount(held), 2) << name << ": the scene holds one";
         services.animCache->Release(held);
@@ -399,10 +398,13 @@ TEST_F(StageSceneTest, MouseGivesThePlayerItsOrders) {
         int32_t targetSpeed;
     };
     const Step steps[] = {
-        {MousePressed, 0, 0, 512},  {MouseHeld, 0, 0, 512},
-        {MouseReleased, 0, 0, 512}, {0, 0, 0, 0}, // the release frame still walks
+        {MousePressed, 0, 0, 512},
+        {MouseHeld, 0, 0, 512},
+        {MouseReleased, 0, 0, 512},
+        {0, 0, 0, 0}, // the release frame still walks
         {MousePressed | MouseDoubleClick, 0, 0, 1024},
-        {0, 0, MouseHeld, 1024},    {0, 0, 0, 0},
+        {0, 0, MouseHeld, 1024},
+        {0, 0, 0, 0},
     };
     for (const Step& step : steps) {
         inputSnapshot.mouseButton = {step.left, step.right, step.middle};

@@ -222,7 +222,7 @@ TEST_F(PackArchiveTest, DirectoryModeIgnoresLetterCase) {
     test::WriteFile(dir / "Data.tpf" / "SUB" / "INNER.BIN", Text("inner"));
     pack.Open((dir / "Data.tpf").string());
 
-    auto content = [&](std::string_view name) {
+    auto content = [&](const std::string& name) {
         FileStream stream;
         if (!stream.OpenInPack(pack, name)) return std::string("(none)");
         std::string bytes(stream.Size(), '\0');
@@ -232,9 +232,9 @@ TEST_F(PackArchiveTest, DirectoryModeIgnoresLetterCase) {
     const std::pair<std::string, std::string> cases[] = {
         {"Explosion.wav", "boom"},
         {"explosion.WAV", "boom"},
-        {"Font.tfn", "mixed"},  // the exact name first
+        {"Font.tfn", "mixed"}, // the exact name first
         {"FONT.TFN", "upper"},
-        {"font.tfn", "upper"},  // of two case-blind matches, the smaller name
+        {"font.tfn", "upper"},    // of two case-blind matches, the smaller name
         {"\x82\x60.bmp", "wide"}, // a full-width letter folds as a whole character
         {"sub/inner.bin", "(none)"},
         {"SUB", "(none)"},
