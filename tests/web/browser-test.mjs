@@ -32,6 +32,8 @@ async function check(name, body) {
 }
 function expect(condition, text) { if (!condition) throw new Error(text); }
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+// The native comparison run's environment: no XDG folders of this machine.
+const nativeEnv = Object.fromEntries(Object.entries(process.env).filter(([k]) => !k.startsWith('XDG_')));
 
 const browser = await puppeteer.launch({
   executablePath: '/usr/bin/chromium',
@@ -153,8 +155,10 @@ await check('the canvas shows what the native headless run of the same input dra
   fs.mkdirSync(native);
   fs.writeFileSync(path.join(native, 'input.txt'), input.join('\n') + '\n');
   execFileSync(options.torivela, ['--headless', '--mute', '--seed', '1', '--data-dir', path.resolve(options.data),
-    '--replay', 'input.txt', '--frames', String(input.length)], { cwd: native, stdio: 'ignore' });
-  const shot = path.join(native, 'SCREEN00.BMP');
+    '--replay', 'input.txt', '--frames', String(input.length)],
+    { cwd: native, stdio: 'ignore', env: { ...nativeEnv, HOME: path.join(native, 'home') } });
+  // Not a portable folder: the screenshot goes to the run's own data home.
+  const shot = path.join(native, 'home', '.local', 'share', 'torivela', 'screenshots', 'SCREEN00.BMP');
   expect(fs.existsSync(shot), 'the native run took no screenshot');
   const differing = (region) => {
     const args = ['-metric', 'AE', region ? shot + region : shot, region ? path.join(work, 'canvas.png') + region : path.join(work, 'canvas.png'), 'null:'];
