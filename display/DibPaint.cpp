@@ -85,7 +85,8 @@ bool PaintBgrThroughTable(const DibImage& dib, PixelSink& sink, const PixelForma
     const size_t stride = DibImage::RowStride(info.width, info.bitCount);
     const int32_t step = info.bitCount / 8;
     const uint8_t* data = dib.Bits().data();
-    for (int32_t r = 0; r < rows; ++r) {
+    // Rows the file did not hold stay as the surface was: black.
+    for (int32_t r = 0; r < std::min(rows, dib.StoredRows()); ++r) {
         const int32_t y = topDown ? r : rows - 1 - r;
         if (!sink.RowInside(y)) continue;
         const uint8_t* src = data + static_cast<size_t>(r) * stride;

@@ -213,6 +213,28 @@ TEST_F(BmpReaderTest, ShortOrMismatchedPixelDataLoadsWhatIsThere) {
     }
 }
 
+// A true-colour picture large enough for the colour-table path, cut short:
+// only the rows the file holds are read.
+TEST_F(BmpReaderTest, LargeTrueColourPictureCutShortLoadsWhatIsThere) {
+    const std::vector<uint8_t> good = Rgb24(256, 256).Bytes();
+    ImageSurface whole;
+    ASSERT_TRUE(Load(good, whole));
+    // The bottom half is stored first; the top half is missing.
+    const std::vector<uint8_t> cut(good.begin(), good.end() - 128 * 256 * 3 - 5);
+    testing::internal::CaptureStderr();
+    ImageSurface image;
+    ASSERT_TRUE(Load(cut, image));
+    testing::internal::GetCapturedStderr();
+    int32_t shown = 0;
+    for (int32_t y = 0; y < 256; ++y)
+        for (int32_t x = 0; x < 256; ++x) {
+            const uint16_t expected = y < 129 ? 0 : whole.PixelAt(x, y);
+            ASSERT_EQ(image.PixelAt(x, y), expected) << x << "," << y;
+            shown += expected != 0;
+        }
+    EXPECT_GT(shown, 0);
+}
+
 TEST_F(BmpReaderTest, PaletteCountsAndIndicesPastThePalette) {
     // An 8-bit picture without a colour count has 256 entries.
     test::TestPicture picture = test::MakeTestPicture(4, 2, 256, 5);
