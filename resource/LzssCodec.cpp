@@ -32,30 +32,30 @@ private:
     uint32_t pos = 0;
 };
 
-// Stream bytes from the Huffman stage, decoded a chunk at a time so that the
-// LZSS loop reads them from a buffer as it reads raw streams.
+// Stream bytes from the Huffman stage, taken a decoded block at a time so that
+// the LZSS loop reads them from a buffer as it reads raw streams.
 class HuffmanSource {
 public:
     explicit HuffmanSource(HuffmanDecoder& decoder) : decoder(decoder) {}
     bool Next(uint8_t& byte) {
-        if (pos == filled && !FillChunk()) return false;
-        byte = chunk[pos++];
+        if (pos == end && !FillBlock()) return false;
+        byte = *pos++;
         return true;
     }
-    bool HasAtLeast(uint32_t n) const { return filled - pos >= n; }
-    uint8_t Take() { return chunk[pos++]; }
+    bool HasAtLeast(uint32_t n) const { return static_cast<size_t>(end - pos) >= n; }
+    uint8_t Take() { return *pos++; }
 
 private:
-    bool FillChunk() {
-        filled = decoder.Decode(chunk.data(), static_cast<uint32_t>(chunk.size()));
-        pos = 0;
-        return filled != 0;
+    bool FillBlock() {
+        std::span<const uint8_t> block = decoder.NextBlock();
+        pos = block.data();
+        end = pos + block.size();
+        return !block.empty();
     }
 
     HuffmanDecoder& decoder;
-    std::array<uint8_t, 4096> chunk;
-    uint32_t pos = 0;
-    uint32_t filled = 0;
+    const uint8_t* pos = nullptr;
+    const uint8_t* end = nullptr;
 };
 
 // Decodes an LZSS stream into `out`. The ring window is never materialised

@@ -1,0 +1,154 @@
+// The Huffman stage against a plain bit-by-bit tree walk, on encoded streams
+// and on arbitrary bytes, whatever the length of the stretches decoded side by
+// side.
+#include "resource/HuffmanDecoder.h"
+#include "resource/HuffmanEncoder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace torivela {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// The format read one bit at a time: a preorder tree (at most 255 internal
+// nodes; a further one reads as the leaf 0), then the codes; past the end of
+// the input every bit is 1.
+class ReferenceDecoder {
+public:
+    explicit ReferenceDecoder(const Bytes& in) : in(in) { root = ReadTree(); }
+
+    Bytes Decode(uint32_t count) {
+        Bytes out;
+        for (uint32_t i = 0; i < count; ++i) {
+            int node = root;
+            while (node >= 256)
+                node = Bit() ? right[node] : left[node];
+            out.push_back(static_cast<uint8_t>(node));
+        }
+        return out;
+    }
+
+private:
+    int Bit() {
+        const size_t byte = pos / 8;
+        const int bit = byte < in.size() ? (in[byte] >> (7 - pos % 8)) & 1 : 1;
+        ++pos;
+        return bit;
+    }
+    int ReadTree() {
+        if (!Bit()) {
+            int symbol = 0;
+            for (int k = 0; k < 8; ++k)
+                symbol = symbol << 1 | Bit();
+            return symbol;
+        }
+        if (nextNode > 510) return 0;
+        const int node = nextNode++;
+        left[node] = ReadTree();
+        right[node] = ReadTree();
+        return node;
+    }
+
+    const Bytes& in;
+    size_t pos = 0;
+    int root = 0;
+    int nextNode = 256;
+    int left[511] = {};
+    int right[511] = {};
+};
+
+Bytes Symbols(size_t n, uint32_t seed, const std::vector<double>& weights) {
+    std::mt19937 rng(seed);
+    std::discrete_distribution<int> pick(weights.begin(), weights.end());
+    Bytes out(n);
+    for (auto& b : out)
+        b = static_cast<uint8_t>(pick(rng));
+    return out;
+}
+
+Bytes RandomBytes(size_t n, uint32_t seed) {
+    return Symbols(n, seed, std::vector<double>(256, 1.0));
+}
+
+struct Case {
+    std::string name;
+    Bytes input;
+    uint32_t symbolCount;
+};
+
+std::vector<Case> Cases() {
+    std::vector<Case> cases;
+    auto encoded = [&](std::string name, const Bytes& symbols) {
+        cases.push_back({std::move(name), HuffmanEncode(symbols),
+                         static_cast<uint32_t>(symbols.size())});
+    };
+    std::string text;
+    while (text.size() < 40000)
+        text += "the bomb bounces across the field and she laughs. ";
+    encoded("text", Bytes(text.begin(), text.end()));
+    encoded("flat bytes", RandomBytes(30000, 1));
+    // Four equally likely symbols: every code is two bits long, so a stretch
+    // starting an odd number of bits away never falls into step.
+    encoded("two-bit codes", Symbols(30000, 2, {1, 1, 1, 1}));
+    // Fibonacci weights give codes far longer than one look-up.
+    std::vector<double> fibonacci{1, 1};
+    while (fibonacci.size() < 24)
+        fibonacci.push_back(fibonacci[fibonacci.size() - 1] + fibonacci[fibonacci.size() - 2]);
+    encoded("deep codes", Symbols(60000, 3, fibonacci));
+    encoded("one symbol", Bytes(5000, 0x41));
+    // Arbitrary bytes: arbitrary (or malformed) trees, codes running past the end.
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        Bytes raw = RandomBytes(3000 + seed * 500, seed + 100);
+        cases.push_back({"arbitrary " + std::to_string(seed), raw,
+                         static_cast<uint32_t>(raw.size() * 3)});
+    }
+    return cases;
+}
+
+TEST(HuffmanDecoder, MatchesABitByBitDecoderWhateverTheStretches) {
+    for (const Case& c : Cases()) {
+        const Bytes expected = ReferenceDecoder(c.input).Decode(c.symbolCount);
+        for (uint32_t stretch : {HuffmanDecoder::DefaultStretchBits, 1001u, 64u, 16u}) {
+            const std::string where = c.name + ", stretch " + std::to_string(stretch);
+            auto size = static_cast<uint32_t>(c.input.size());
+
+            HuffmanDecoder whole(c.input.data(), size, c.symbolCount, stretch);
+            Bytes out(c.symbolCount + 10, 0xEE);
+            EXPECT_EQ(whole.Decode(out.data(), c.symbolCount + 10), c.symbolCount) << where;
+            EXPECT_EQ(Bytes(out.begin(), out.begin() + c.symbolCount), expected) << where;
+            EXPECT_EQ(out[c.symbolCount], 0xEE) << where;
+
+            HuffmanDecoder blocks(c.input.data(), size, c.symbolCount, stretch);
+            Bytes joined;
+            for (auto block = blocks.NextBlock(); !block.empty(); block = blocks.NextBlock())
+                joined.insert(joined.end(), block.begin(), block.end());
+            EXPECT_EQ(joined, expected) << where;
+
+            HuffmanDecoder single(c.input.data(), size, c.symbolCount, stretch);
+            Bytes stepped;
+            uint8_t symbol;
+            while (single.NextSymbol(symbol))
+                stepped.push_back(symbol);
+            EXPECT_EQ(stepped, expected) << where;
+        }
+    }
+}
+
+TEST(HuffmanDecoder, TooManyInternalNodesIsMalformed) {
+    const Bytes ones(64, 0xFF);
+    HuffmanDecoder decoder(ones.data(), 64, 10);
+    EXPECT_TRUE(decoder.Malformed());
+    Bytes out(10, 0xEE);
+    EXPECT_EQ(decoder.Decode(out.data(), 10), 10u);
+    EXPECT_EQ(out, ReferenceDecoder(ones).Decode(10));
+
+    const Bytes coded = HuffmanEncode(Bytes{1, 2, 3});
+    EXPECT_FALSE(HuffmanDecoder(coded.data(), static_cast<uint32_t>(coded.size()), 3).Malformed());
+}
+
+} // namespace
+} // namespace torivela
