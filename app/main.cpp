@@ -4,6 +4,7 @@
 #include "app/DataPaths.h"
 #include "app/Environment.h"
 #include "app/GameApp.h"
+#include "app/HeapReuse.h"
 #include "app/Options.h"
 #include "app/SettingsFile.h"
 #include "app/StartupConfig.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     CatchStopSignals();
+    KeepLargeBlocksForReuse();
 
     const FileLocations where = FileLocationsFromEnvironment(options.dataDir, TORIVELA_EXE_TO_DATA,
                                                              TORIVELA_INSTALLED_DATA);

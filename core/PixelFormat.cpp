@@ -1,4 +1,4 @@
-// Builds the colour tables and derived masks of the two 16-bit layouts.
+// The channel layout and derived masks of the two 16-bit layouts.
 #include "core/PixelFormat.h"
 
 #include <algorithm>
@@ -41,42 +41,37 @@ PixelFormat::PixelFormat(PixelLayout layout) : layout(layout) {
     carryMask = ((r | g | b) << 1) & ~lowBitClearMask;
     topBitMask = (r & ~(r >> 1)) | (g & ~(g >> 1)) | (b & ~(b >> 1));
 
-    const Channel red = MakeChannel(r), green = MakeChannel(g), blue = MakeChannel(b);
-    auto place = [](const Channel& c, uint32_t v5) {
-        return static_cast<uint16_t>(((v5 * 8) >> c.loss) << c.shift);
-    };
-    for (uint32_t r5 = 0; r5 < 32; ++r5) {
-        for (uint32_t g5 = 0; g5 < 32; ++g5) {
-            for (uint32_t b5 = 0; b5 < 32; ++b5) {
-                packTable[r5 * 1024 + g5 * 32 + b5] =
-                    static_cast<uint16_t>(place(red, r5) | place(green, g5) | place(blue, b5));
-            }
-        }
-    }
-    auto take = [](const Channel& c, uint32_t p) {
-        return static_cast<uint8_t>(((p & c.mask) >> c.shift) << c.loss);
-    };
-    for (uint32_t p = 0; p < 65536; ++p) {
-        unpackTable[p] = {take(red, p), take(green, p), take(blue, p)};
-    }
+    red = MakeChannel(r);
+    green = MakeChannel(g);
+    blue = MakeChannel(b);
 }
 
-uint16_t PixelFormat::PackRgb(int32_t red, int32_t green, int32_t blue) const {
-    return packTable[(Clamp8(red) >> 3) * 1024 + (Clamp8(green) >> 3) * 32 + (Clamp8(blue) >> 3)];
+// Every channel keeps the top five bits of its 8-bit value (a six-bit channel
+// gets them as its top five, its lowest bit 0).
+uint16_t PixelFormat::PackRgb(int32_t r, int32_t g, int32_t b) const {
+    auto place = [](const Channel& c, int32_t value) {
+        return ((static_cast<uint32_t>(Clamp8(value)) >> 3 << 3) >> c.loss) << c.shift;
+    };
+    return static_cast<uint16_t>(place(red, r) | place(green, g) | place(blue, b));
 }
 
 Rgb PixelFormat::UnpackRgb(uint32_t pixel) const {
-    const auto& e = unpackTable[pixel & 0xFFFF];
-    return {e[0], e[1], e[2]};
+    auto take = [pixel](const Channel& c) {
+        return static_cast<int32_t>(((pixel & c.mask) >> c.shift) << c.loss);
+    };
+    return {take(red), take(green), take(blue)};
 }
 
 namespace {
 
-// Both formats are built on first use; switching only swaps a pointer.
+// Each format is built on its first use; switching only swaps a pointer.
 const PixelFormat& FormatOf(PixelLayout layout) {
-    static const PixelFormat rgb565(PixelLayout::Rgb565);
+    if (layout == PixelLayout::Rgb565) {
+        static const PixelFormat rgb565(PixelLayout::Rgb565);
+        return rgb565;
+    }
     static const PixelFormat rgb555(PixelLayout::Rgb555);
-    return layout == PixelLayout::Rgb565 ? rgb565 : rgb555;
+    return rgb555;
 }
 
 std::atomic<const PixelFormat*> current{nullptr};

@@ -1,5 +1,5 @@
 // The process-wide 16-bit pixel layout (5-6-5 or 5-5-5): channel masks, the
-// derived masks of the packed blend arithmetic, and the PackRgb/UnpackRgb tables.
+// derived masks of the packed blend arithmetic, and PackRgb/UnpackRgb.
 #pragma once
 
 #include <array>
@@ -54,8 +54,7 @@ private:
     PixelLayout layout;
     uint32_t redMask, greenMask, blueMask;
     uint32_t halfMask, lowBitClearMask, carryMask, topBitMask;
-    std::array<uint16_t, 32768> packTable{};
-    std::array<std::array<uint8_t, 3>, 65536> unpackTable{};
+    Channel red, green, blue;
 };
 
 // The layout every surface of the process uses; 5-6-5 until changed. Switching

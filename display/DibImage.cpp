@@ -34,8 +34,18 @@ void DibImage::Clear() {
     notice.clear();
     masks = {};
     palette.clear();
-    bits.clear();
-    bits.shrink_to_fit();
+    bits = {};
+    sourceBlock.reset();
+    ownBits.clear();
+    ownBits.shrink_to_fit();
+}
+
+// Pack entries are decoded into memory: their pixels are kept where they are.
+bool DibImage::TakePixelBytes(FileStream& stream, uint32_t length) {
+    if (stream.HandOver(length, sourceBlock, bits)) return true;
+    if (!ReadStreamBytes(stream, length, ownBits)) return false;
+    bits = ownBits;
+    return true;
 }
 
 bool DibImage::Fail(std::string why) {
@@ -153,7 +163,7 @@ bool DibImage::Read(FileStream& stream) {
         }
         if (rows * static_cast<uint64_t>(info.width) > length * MaxRlePixelsPerByte)
             return Fail("picture larger than its run-length data can describe");
-        if (!ReadStreamBytes(stream, static_cast<uint32_t>(length), bits))
+        if (!TakePixelBytes(stream, static_cast<uint32_t>(length)))
             return Fail("pixel data cut short");
         info.sizeImage = static_cast<uint32_t>(length);
         storedRows = static_cast<int32_t>(rows);
@@ -169,7 +179,7 @@ bool DibImage::Read(FileStream& stream) {
         notice = "biSizeImage " + std::to_string(info.sizeImage) + " disagrees with its rows (" +
                  std::to_string(needed) + " bytes); read by its rows";
     }
-    if (!ReadStreamBytes(stream, static_cast<uint32_t>(length), bits))
+    if (!TakePixelBytes(stream, static_cast<uint32_t>(length)))
         return Fail("pixel data cut short");
     // Only the rows held are painted; the rest of the surface stays black.
     info.sizeImage = static_cast<uint32_t>(length);
@@ -184,12 +194,13 @@ void DibImage::CaptureSurface(Surface& surface) {
     info.bitCount = 24;
     uint64_t stride = RowStride(info.width, 24);
     info.sizeImage = static_cast<uint32_t>(stride * static_cast<uint64_t>(info.height));
-    bits.assign(info.sizeImage, 0);
+    ownBits.assign(info.sizeImage, 0);
+    bits = ownBits;
     storedRows = info.height;
     if (!surface.Valid()) return;
     surface.Lock(1, nullptr);
     const PixelFormat& format = CurrentPixelFormat();
-    uint8_t* out = bits.data();
+    uint8_t* out = ownBits.data();
     for (int32_t y = info.height - 1; y >= 0; --y, out += stride) {
         const uint16_t* row = surface.Row(y);
         for (int32_t x = 0; x < info.width; ++x) {

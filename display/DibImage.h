@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -69,11 +70,16 @@ public:
 private:
     bool Fail(std::string why);
     bool ValidateHeader();
+    bool TakePixelBytes(FileStream& stream, uint32_t length);
 
     BmpInfoHeader info;
     std::array<uint32_t, 3> masks{};
     std::vector<BmpPaletteEntry> palette;
-    std::vector<uint8_t> bits;
+    // The pixel data: a view of the decoded file's own block when it came from
+    // memory (a pack entry), else of ownBits.
+    std::span<const uint8_t> bits;
+    std::unique_ptr<uint8_t[]> sourceBlock;
+    std::vector<uint8_t> ownBits;
     int32_t storedRows = 0;
     std::string notice;
     std::string failure;

@@ -3,7 +3,6 @@
 
 #include "anim/AnimCache.h"
 #include "core/GradientTable.h"
-#include "core/MathTables.h"
 #include "display/Display.h"
 #include "framework/GameServices.h"
 #include "framework/ObjectManager.h"
@@ -83,7 +82,6 @@ BootScene::BootScene(const BootSetup& setup) {
     services.fontCache = std::make_unique<FontCache>();
     services.objects = std::make_unique<ObjectManager>();
     services.script = std::make_unique<StoryScriptEngine>();
-    Maths();
     gradientTable = BuildGradientTable();
     requestedScene = SceneTitle;
 }

@@ -108,6 +108,16 @@ uint32_t FileStream::Read(void* buffer, uint32_t count) {
     return static_cast<uint32_t>(got);
 }
 
+bool FileStream::HandOver(uint32_t count, Block& block, std::span<const uint8_t>& bytes) {
+    if (!IsMemorySource() || !memBase || memCursor < 0 || memCursor + count > memLength)
+        return false;
+    const int64_t cursor = memCursor;
+    block = std::move(memBase);
+    bytes = std::span<const uint8_t>(block.get() + cursor, count);
+    Close();
+    return true;
+}
+
 uint32_t FileStream::Write(const void* buffer, uint32_t count) {
     if (IsMemorySource()) return 0;
     ssize_t put;

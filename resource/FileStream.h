@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace torivela {
@@ -45,6 +46,10 @@ public:
     // File sources cut the read at the stream's end; memory sources copy all
     // of `count` bytes or nothing.
     uint32_t Read(void* buffer, uint32_t count);
+    // A memory source holding `count` bytes at the cursor hands its block to
+    // `block` and those bytes to `bytes` instead of copying them, and closes.
+    // False (nothing changed) for file sources and when the bytes are not there.
+    bool HandOver(uint32_t count, Block& block, std::span<const uint8_t>& bytes);
     uint32_t Write(const void* buffer, uint32_t count);
     // Never refuses: a later Read decides what can be read from there.
     // Origins other than Start and End act as Current.

@@ -64,8 +64,8 @@ private:
 // window starts with. Once an item might not fit, decoding continues on a real
 // ring window so that output past the capacity is dropped exactly as the
 // format demands; decoding stops when the capacity is reached, since nothing
-// later could change the result.
-template <typename Source> void DecodeLzss(Source& source, uint8_t* out, uint32_t capacity) {
+// later could change the result. Returns how many bytes it wrote, from the start.
+template <typename Source> uint32_t DecodeLzss(Source& source, uint8_t* out, uint32_t capacity) {
     uint32_t flags = 0;
     uint32_t o = 0;
 
@@ -73,12 +73,12 @@ template <typename Source> void DecodeLzss(Source& source, uint8_t* out, uint32_
         flags >>= 1;
         if (!(flags & 0x100)) {
             uint8_t b;
-            if (!source.Next(b)) return;
+            if (!source.Next(b)) return o;
             flags = b | 0xFF00u;
         }
         if (flags & 1) {
             uint8_t c;
-            if (!source.Next(c)) return;
+            if (!source.Next(c)) return o;
             out[o++] = c;
             continue;
         }
@@ -87,7 +87,7 @@ template <typename Source> void DecodeLzss(Source& source, uint8_t* out, uint32_
             b0 = source.Take();
             b1 = source.Take();
         } else if (!source.Next(b0) || !source.Next(b1)) {
-            return;
+            return o;
         }
         uint32_t position = b0 | ((b1 & 0xF0u) << 4);
         uint32_t length = (b1 & 15u) + 3;
@@ -123,19 +123,19 @@ template <typename Source> void DecodeLzss(Source& source, uint8_t* out, uint32_
         flags >>= 1;
         if (!(flags & 0x100)) {
             uint8_t b;
-            if (!source.Next(b)) return;
+            if (!source.Next(b)) return o;
             flags = b | 0xFF00u;
         }
         if (flags & 1) {
             uint8_t c;
-            if (!source.Next(c)) return;
+            if (!source.Next(c)) return o;
             out[o++] = c;
             window[r] = c;
             r = (r + 1) & WindowMask;
             continue;
         }
         uint8_t b0, b1;
-        if (!source.Next(b0) || !source.Next(b1)) return;
+        if (!source.Next(b0) || !source.Next(b1)) return o;
         uint32_t position = b0 | ((b1 & 0xF0u) << 4);
         uint32_t length = (b1 & 15u) + 3;
         for (uint32_t k = 0; k < length; ++k) {
@@ -145,10 +145,18 @@ template <typename Source> void DecodeLzss(Source& source, uint8_t* out, uint32_
             r = (r + 1) & WindowMask;
         }
     }
+    return o;
 }
 
+// Decodes into a block whose bytes the stream does not reach are zero.
+template <typename Source> void DecodeBlock(Source& source, uint8_t* out, uint32_t capacity) {
+    const uint32_t produced = DecodeLzss(source, out, capacity);
+    std::memset(out + produced, 0, capacity - produced);
+}
+
+// Left unfilled: decoders and the encoder write every byte they hand out.
 Block NewBlock(uint32_t size) {
-    return Block(new uint8_t[size == 0 ? 1 : size]());
+    return Block(new uint8_t[size == 0 ? 1 : size]);
 }
 
 } // namespace
@@ -161,12 +169,6 @@ void LzssCodec::Finish() {}
 void LzssCodec::Reset() {
     Finish();
     codeSize = 0;
-    window.fill(0);
-    matchPosition = 0;
-    matchLength = 0;
-    parent.fill(0);
-    left.fill(0);
-    right.fill(0);
     input = nullptr;
     inputSize = 0;
     inputPos = 0;
@@ -185,13 +187,18 @@ void LzssCodec::BeginDecode(const uint8_t* in, uint32_t inputLength, uint32_t de
 
 Block LzssCodec::Decode() {
     RawSource source(input, inputSize);
-    DecodeLzss(source, output.get(), outputCapacity);
+    DecodeBlock(source, output.get(), outputCapacity);
     outputPos = outputCapacity;
     return std::move(output);
 }
 
 void LzssCodec::BeginEncode(const uint8_t* in, uint32_t length) {
     Reset();
+    if (tree) {
+        *tree = MatchTree{};
+    } else {
+        tree = std::make_unique<MatchTree>();
+    }
     input = in;
     inputSize = length;
     // Worst case: one flag byte per eight literals, plus a last flag byte.
@@ -202,6 +209,7 @@ void LzssCodec::BeginEncode(const uint8_t* in, uint32_t length) {
 // Inserts window position r into the tree of its first byte, recording the
 // longest match met on the way. A node matching all 18 bytes is replaced by r.
 void LzssCodec::InsertNode(int r) {
+    auto& [window, matchPosition, matchLength, parent, left, right] = *tree;
     int cmp = 1;
     const uint8_t* key = &window[r];
     int p = LzssWindowSize + 1 + key[0];
@@ -248,6 +256,7 @@ void LzssCodec::InsertNode(int r) {
 }
 
 void LzssCodec::DeleteNode(int p) {
+    auto& [window, matchPosition, matchLength, parent, left, right] = *tree;
     if (parent[p] == Nil) return;
     int q;
     if (right[p] == Nil) {
@@ -279,6 +288,8 @@ void LzssCodec::DeleteNode(int p) {
 
 uint32_t LzssCodec::Encode(Block& out) {
     out.reset();
+    if (!tree) return 0;
+    auto& [window, matchPosition, matchLength, parent, left, right] = *tree;
     for (int i = LzssWindowSize + 1; i <= LzssWindowSize + 256; ++i)
         right[i] = Nil;
     for (int i = 0; i < LzssWindowSize; ++i)
@@ -362,7 +373,7 @@ void LzssHuffmanCodec::BeginDecode(const uint8_t* in, uint32_t inputLength,
 Block LzssHuffmanCodec::DecodeHuffman(uint32_t symbolCount) {
     huffman = std::make_unique<HuffmanDecoder>(input, inputSize, symbolCount);
     HuffmanSource source(*huffman);
-    DecodeLzss(source, output.get(), outputCapacity);
+    DecodeBlock(source, output.get(), outputCapacity);
     outputPos = outputCapacity;
     return std::move(output);
 }

@@ -44,12 +44,6 @@ public:
 
 protected:
     uint32_t codeSize = 0;
-    std::array<uint8_t, LzssWindowSize + LzssMaxMatch - 1> window{};
-    int32_t matchPosition = 0;
-    int32_t matchLength = 0;
-    std::array<int32_t, LzssWindowSize + 1> parent{};
-    std::array<int32_t, LzssWindowSize + 1> left{};
-    std::array<int32_t, LzssWindowSize + 257> right{};
     const uint8_t* input = nullptr;
     uint32_t inputSize = 0;
     uint32_t inputPos = 0;
@@ -58,8 +52,21 @@ protected:
     uint32_t outputPos = 0;
 
 private:
+    // The encoder's window and binary search trees of earlier strings (about
+    // 50 KB), made by the first BeginEncode: decoding never needs them.
+    struct MatchTree {
+        std::array<uint8_t, LzssWindowSize + LzssMaxMatch - 1> window{};
+        int32_t matchPosition = 0;
+        int32_t matchLength = 0;
+        std::array<int32_t, LzssWindowSize + 1> parent{};
+        std::array<int32_t, LzssWindowSize + 1> left{};
+        std::array<int32_t, LzssWindowSize + 257> right{};
+    };
+
     void InsertNode(int r);
     void DeleteNode(int p);
+
+    std::unique_ptr<MatchTree> tree;
 };
 
 class LzssHuffmanCodec : public LzssCodec {

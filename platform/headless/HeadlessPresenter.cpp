@@ -1,7 +1,6 @@
 // The in-memory video output.
 #include "platform/headless/HeadlessPresenter.h"
 
-#include <algorithm>
 
 namespace torivela {
 
@@ -18,14 +17,19 @@ std::optional<std::string> HeadlessPresenter::OpenOutput(int32_t width, int32_t 
 }
 
 void HeadlessPresenter::PresentFrame(const FrameView& frame) {
-    frameWidth = frame.width;
-    frameHeight = frame.height;
-    lastFrame.resize(static_cast<size_t>(frame.width) * frame.height);
-    for (int32_t y = 0; y < frame.height; ++y) {
-        const uint16_t* row = frame.pixels + static_cast<size_t>(y) * frame.pitch;
-        std::copy_n(row, frame.width, lastFrame.begin() + static_cast<ptrdiff_t>(y) * frame.width);
-    }
+    last = frame;
     ++framesPresented;
+}
+
+std::vector<uint16_t> HeadlessPresenter::LastFrame() const {
+    std::vector<uint16_t> pixels;
+    if (!last.pixels) return pixels;
+    pixels.reserve(static_cast<size_t>(last.width) * last.height);
+    for (int32_t y = 0; y < last.height; ++y) {
+        const uint16_t* row = last.pixels + static_cast<size_t>(y) * last.pitch;
+        pixels.insert(pixels.end(), row, row + last.width);
+    }
+    return pixels;
 }
 
 } // namespace torivela

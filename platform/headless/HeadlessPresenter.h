@@ -1,5 +1,5 @@
-// A video output that keeps presented frames in memory: the last frame and
-// how many were presented. Used by headless runs and tests.
+// A video output with no screen: it counts the presented frames and keeps a
+// view of the last one. Used by headless runs and tests.
 #pragma once
 
 #include "platform/VideoPresenter.h"
@@ -20,10 +20,12 @@ public:
     void FailNextOpen(std::string why) { openFailure = std::move(why); }
 
     int64_t FramesPresented() const { return framesPresented; }
-    // The last presented frame, rows packed without padding.
-    const std::vector<uint16_t>& LastFrame() const { return lastFrame; }
-    int32_t FrameWidth() const { return frameWidth; }
-    int32_t FrameHeight() const { return frameHeight; }
+    // The last presented frame, rows packed without padding. Read from the
+    // presented buffer itself (no copy is kept per frame: nothing looks at the
+    // frames of a headless run), so drawing after the present shows here.
+    std::vector<uint16_t> LastFrame() const;
+    int32_t FrameWidth() const { return last.width; }
+    int32_t FrameHeight() const { return last.height; }
     bool FullScreen() const { return fullScreen; }
 
 private:
@@ -31,9 +33,7 @@ private:
     std::optional<std::string> openFailure;
     bool fullScreen = false;
     int64_t framesPresented = 0;
-    int32_t frameWidth = 0;
-    int32_t frameHeight = 0;
-    std::vector<uint16_t> lastFrame;
+    FrameView last;
 };
 
 } // namespace torivela

@@ -28,9 +28,9 @@ TEST_F(DisplayTest, StartThenPresentShowsABlackFrame) {
     ASSERT_EQ(output.FramesPresented(), 1);
     EXPECT_EQ(output.FrameWidth(), 640);
     EXPECT_EQ(output.FrameHeight(), 480);
-    EXPECT_EQ(output.LastFrame().size(), 640u * 480u);
-    EXPECT_TRUE(std::all_of(output.LastFrame().begin(), output.LastFrame().end(),
-                            [](uint16_t p) { return p == 0; }));
+    const std::vector<uint16_t> frame = output.LastFrame();
+    EXPECT_EQ(frame.size(), 640u * 480u);
+    EXPECT_TRUE(std::all_of(frame.begin(), frame.end(), [](uint16_t p) { return p == 0; }));
 }
 
 TEST_F(DisplayTest, PresentCopiesTheBackBufferWhateverTheWaitArgument) {
