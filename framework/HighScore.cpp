@@ -4,6 +4,8 @@
 #include "resource/AtomicFile.h"
 #include "resource/FileStream.h"
 
+#include <algorithm>
+
 namespace torivela {
 
 int32_t HighScore = 0;
@@ -27,10 +29,26 @@ void LoadHighScore(const std::string& path) {
     keptHighScore = HighScore;
 }
 
+namespace {
+// True when the file at `path` is exactly `bytes`.
+bool FileHolds(const std::string& path, const uint8_t (&bytes)[4]) {
+    FileStream file;
+    uint8_t held[5];
+    return file.Open(path, false) && file.Size() == 4 && file.Read(held, 4) == 4 &&
+           std::equal(held, held + 4, bytes);
+}
+} // namespace
+
 std::optional<std::string> SaveHighScore(const std::string& path) {
     uint32_t value = static_cast<uint32_t>(HighScore);
     const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
                               static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    // A file that already holds these bytes is left alone: rewriting it
+    // (written, synced and renamed into place) only costs the exit time.
+    if (FileHolds(path, bytes)) {
+        keptHighScore = HighScore;
+        return std::nullopt;
+    }
     auto failure = WriteFileAtomically(path, bytes);
     if (!failure) keptHighScore = HighScore;
     return failure;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
@@ -39,6 +40,29 @@ TEST(HighScore, FileRoundTripAndPartialReads) {
     HighScore = 77;
     LoadHighScore(path);
     EXPECT_EQ(HighScore, 77);
+    HighScore = 0;
+}
+
+// Saving a score the file already holds, byte for byte, leaves the file as it
+// is; any other content (another score, trailing bytes) is rewritten.
+TEST(HighScore, AFileHoldingTheScoreIsNotRewritten) {
+    test::ScratchDir dir;
+    std::string path = (dir / "Score.dat").string();
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
+
+    test::WriteFile(path, {0xD2, 0x04, 0x00, 0x00});
+    std::filesystem::last_write_time(path, longAgo);
+    HighScore = 1234;
+    EXPECT_FALSE(SaveHighScore(path).has_value());
+    EXPECT_EQ(std::filesystem::last_write_time(path), longAgo);
+
+    test::WriteFile(path, {0xD2, 0x04, 0x00, 0x00, 0x01});
+    EXPECT_FALSE(SaveHighScore(path).has_value());
+    EXPECT_EQ(test::ReadFile(path), (std::vector<uint8_t>{0xD2, 0x04, 0x00, 0x00}));
+
+    HighScore = 1235;
+    EXPECT_FALSE(SaveHighScore(path).has_value());
+    EXPECT_EQ(test::ReadFile(path), (std::vector<uint8_t>{0xD3, 0x04, 0x00, 0x00}));
     HighScore = 0;
 }
 
