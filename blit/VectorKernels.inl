@@ -142,17 +142,40 @@ template <bool Keyed> struct Kernel<rules::Half<Keyed>> {
     Vec operator()(Vec s, Vec d) const { return Keep<Keyed>(s, d, HalfMix(s, d, m)); }
 };
 
-template <bool Keyed, bool Subtract> struct Kernel<rules::AddSubtract<Keyed, Subtract>> {
-    bool full, ok;
+// The operand of an add or subtract: the source itself (alpha 256), or the
+// source weighted by w/32 with w below 32, or with w = 32 (which keeps the
+// channel fields but not bits outside them). Each is its own kernel, chosen
+// once per span.
+enum class Operand { Source, Weighted, WeightedMayBeWhole };
+
+template <bool Keyed, bool Subtract, Operand Kind> struct AddSubtractKernel {
     VectorMasks m;
     VectorWeight weight;
-    explicit Kernel(const rules::AddSubtract<Keyed, Subtract>& r)
-        : full(r.full), ok(r.full || VectorWeight::Fits(r.w)), m(r.masks), weight(r.w) {}
-    bool Ok() const { return ok; }
+    explicit AddSubtractKernel(const rules::AddSubtract<Keyed, Subtract>& r)
+        : m(r.masks), weight(r.w) {}
     Vec operator()(Vec s, Vec d) const {
-        Vec operand = full ? s : Scale<true>(s, weight, m);
+        Vec operand = Kind == Operand::Source   ? s
+                      : Kind == Operand::Weighted ? Scale<false>(s, weight, m)
+                                                  : Scale<true>(s, weight, m);
         Vec r = Subtract ? SatSub(d, operand, m) : SatAdd(d, operand, m);
         return Keep<Keyed>(s, d, r);
+    }
+};
+
+template <bool Keyed, bool Subtract> struct Kernel<rules::AddSubtract<Keyed, Subtract>> {
+    using Rule = rules::AddSubtract<Keyed, Subtract>;
+    const Rule& rule;
+    explicit Kernel(const Rule& r) : rule(r) {}
+    bool Ok() const { return rule.full || VectorWeight::Fits(rule.w); }
+    // Runs `loop` with the kernel for this rule's operand.
+    template <class Loop> void With(Loop loop) const {
+        if (rule.full) {
+            loop(AddSubtractKernel<Keyed, Subtract, Operand::Source>(rule));
+        } else if (rule.w < 32) {
+            loop(AddSubtractKernel<Keyed, Subtract, Operand::Weighted>(rule));
+        } else {
+            loop(AddSubtractKernel<Keyed, Subtract, Operand::WeightedMayBeWhole>(rule));
+        }
     }
 };
 
@@ -168,22 +191,34 @@ template <bool Keyed, bool Subtract> struct Kernel<rules::ColourOperand<Keyed, S
     }
 };
 
+// The whole registers of a span; returns how many pixels it did.
+template <class K> int32_t VectorPart(uint16_t* d, const uint16_t* s, int32_t n, const K& kernel) {
+    int32_t i = 0;
+    for (; i + 2 * Lanes <= n; i += 2 * Lanes) {
+        Vec s0 = Load(s + i), s1 = Load(s + i + Lanes);
+        Vec d0 = Load(d + i), d1 = Load(d + i + Lanes);
+        Store(d + i, kernel(s0, d0));
+        Store(d + i + Lanes, kernel(s1, d1));
+    }
+    for (; i + Lanes <= n; i += Lanes)
+        Store(d + i, kernel(Load(s + i), Load(d + i)));
+    return i;
+}
+
 // One span of a row: two registers per step, then one, then the rest pixel by
-// pixel through the rule itself.
+// pixel through the rule itself. A kernel with a With member picks its
+// specialised form first.
 template <class Rule> void Span(uint16_t* d, const uint16_t* s, int32_t n, const Rule& rule) {
     int32_t i = 0;
     // A local kernel: vector stores may alias anything, and constants reached
     // through a reference would be reloaded after each store.
     const Kernel<Rule> kernel(rule);
     if (kernel.Ok()) {
-        for (; i + 2 * Lanes <= n; i += 2 * Lanes) {
-            Vec s0 = Load(s + i), s1 = Load(s + i + Lanes);
-            Vec d0 = Load(d + i), d1 = Load(d + i + Lanes);
-            Store(d + i, kernel(s0, d0));
-            Store(d + i + Lanes, kernel(s1, d1));
+        if constexpr (requires { kernel.With([](const auto&) {}); }) {
+            kernel.With([&](const auto local) { i = VectorPart(d, s, n, local); });
+        } else {
+            i = VectorPart(d, s, n, kernel);
         }
-        for (; i + Lanes <= n; i += Lanes)
-            Store(d + i, kernel(Load(s + i), Load(d + i)));
     }
     for (; i < n; ++i)
         d[i] = rule.Pixel(s[i], d[i], i);

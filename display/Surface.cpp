@@ -2,8 +2,13 @@
 #include "display/Surface.h"
 
 #include <algorithm>
+#include <new>
 
 namespace torivela {
+
+namespace {
+constexpr size_t CacheLine = 64;
+} // namespace
 
 Surface::Surface(int32_t width, int32_t height, bool colourKeyFlag) {
     Create(width, height, false, colourKeyFlag);
@@ -19,9 +24,14 @@ bool Surface::Create(int32_t newWidth, int32_t newHeight, bool /*allowVideoMemor
     width = newWidth;
     height = newHeight;
     pitch = width;
-    pixels = std::make_unique<uint16_t[]>(static_cast<size_t>(width) * height);
+    const size_t count = static_cast<size_t>(width) * height;
+    pixels.reset(new (std::align_val_t{CacheLine}) uint16_t[count]());
     SetUp();
     return true;
+}
+
+void Surface::AlignedFree::operator()(uint16_t* p) const {
+    ::operator delete[](p, std::align_val_t{CacheLine});
 }
 
 void Surface::Release() {

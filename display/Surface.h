@@ -117,7 +117,12 @@ private:
     Rect fullRect;
     Rect innerRect;
     std::vector<uint16_t*> rows;
-    std::unique_ptr<uint16_t[]> pixels;
+    // Cache-line aligned, so that full-width rows start on a line and vector
+    // loads and stores do not straddle two lines.
+    struct AlignedFree {
+        void operator()(uint16_t* p) const;
+    };
+    std::unique_ptr<uint16_t[], AlignedFree> pixels;
 };
 
 } // namespace torivela
