@@ -64,6 +64,31 @@ TEST(FileStream, MemoryReadIsAllOrNothing) {
     EXPECT_EQ(stream.Read(buffer, 1), 0u);
 }
 
+// A memory source hands over its block and the bytes at the cursor only when
+// they are all there; a file source never does.
+TEST(FileStream, HandOverGivesTheBlockOnlyWhenTheBytesAreThere) {
+    FileStream stream;
+    ASSERT_TRUE(stream.OpenMemory(ToBlock(Iota(20)), 20));
+    stream.Seek(12, SeekOrigin::Start);
+    Block block;
+    std::span<const uint8_t> bytes;
+    EXPECT_FALSE(stream.HandOver(9, block, bytes));
+    EXPECT_TRUE(stream.IsOpen());
+    EXPECT_EQ(block, nullptr);
+    ASSERT_TRUE(stream.HandOver(8, block, bytes));
+    EXPECT_FALSE(stream.IsOpen());
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), Iota(8, 12));
+    EXPECT_EQ(bytes.data(), block.get() + 12);
+
+    ScratchDir dir;
+    test::WriteFile(dir / "ten", Iota(10));
+    FileStream file;
+    ASSERT_TRUE(file.Open((dir / "ten").string(), false));
+    Block none;
+    EXPECT_FALSE(file.HandOver(4, none, bytes));
+    EXPECT_TRUE(file.IsOpen());
+}
+
 TEST(FileStream, MemoryOfUnstatedLengthNeverReadsPastTheBlock) {
     FileStream stream;
     ASSERT_TRUE(stream.OpenMemory(ToBlock(Iota(4)), 0));
