@@ -33,7 +33,7 @@ namespace {
 // True when the file at `path` is exactly `bytes`.
 bool FileHolds(const std::string& path, const uint8_t (&bytes)[4]) {
     FileStream file;
-    uint8_t held[5];
+    uint8_t held[4];
     return file.Open(path, false) && file.Size() == 4 && file.Read(held, 4) == 4 &&
            std::equal(held, held + 4, bytes);
 }

@@ -286,19 +286,4 @@ bool HuffmanDecoder::NextSymbol(uint8_t& symbol) {
     return true;
 }
 
-uint32_t HuffmanDecoder::Decode(uint8_t* out, uint32_t n) {
-    uint32_t done = 0;
-    while (done < n) {
-        if (blockPos == blockSize) {
-            FillBlock();
-            if (blockSize == 0) break;
-        }
-        const uint32_t take = std::min(n - done, blockSize - blockPos);
-        std::memcpy(out + done, block.get() + blockPos, take);
-        blockPos += take;
-        done += take;
-    }
-    return done;
-}
-
 } // namespace torivela

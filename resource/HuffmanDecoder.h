@@ -37,10 +37,6 @@ public:
     // Next symbol into `symbol`; false once `symbolCount` symbols were taken.
     bool NextSymbol(uint8_t& symbol);
 
-    // Decodes up to `n` next symbols into `out` and returns how many: fewer
-    // than `n` only once `symbolCount` symbols were taken.
-    uint32_t Decode(uint8_t* out, uint32_t n);
-
     // The next decoded symbols, valid until the next call: empty only once
     // `symbolCount` symbols were taken.
     std::span<const uint8_t> NextBlock();

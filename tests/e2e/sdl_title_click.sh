@@ -4,10 +4,11 @@
 # a screenshot, a click starts the endless battle. The recorded input replayed
 # headless gives the same screenshot.
 set -euo pipefail
+e2e_lib=$(cd "$(dirname "$0")/lib" && pwd)
 : "${TORIVELA:?}" "${TVTOOL:?}"
 command -v xvfb-run >/dev/null || { echo "xvfb-run missing (scripts/bootstrap installs it)"; exit 1; }
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-source "$(dirname "$0")/lib/endless_data.sh"
+source "$e2e_lib/endless_data.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -20,17 +21,12 @@ mkdir sdl headless
 
 cat > drive.sh <<'DRIVE'
 set -eu
+source "$E2E_LIB/window.sh"
 cd sdl
 "$TORIVELA" --window --seed 3 --data-dir ../data --frames 4000 --record ../input.txt \
     --dump-state state.json 2>/dev/null &
 pid=$!
-wid=
-for _ in $(seq 100); do
-    wid=$(xdotool search --name '^TORIVELA$' 2>/dev/null | head -1 || true)
-    [ -n "$wid" ] && break
-    sleep 0.1
-done
-[ -n "$wid" ] || { echo "no window appeared"; kill $pid; exit 1; }
+wait_for_window $pid
 xdotool windowfocus --sync "$wid"
 sleep 1.5 # the title fades in
 xdotool mousemove --window "$wid" 320 370
@@ -42,7 +38,7 @@ sleep 1.5
 xdotool key Escape
 wait $pid
 DRIVE
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/out.raw" TORIVELA="$TORIVELA" \
+E2E_LIB="$e2e_lib" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/out.raw" TORIVELA="$TORIVELA" \
     timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" bash drive.sh
 
 grep -q '"scene": 4' sdl/state.json || { cat sdl/state.json; echo "the click did not start the game"; exit 1; }

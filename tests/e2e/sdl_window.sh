@@ -2,6 +2,7 @@
 # The real SDL window under Xvfb: it opens at 640 x 480, takes keys, shows the
 # debug overlay (F3), writes an F12 screenshot of it and quits on Escape.
 set -euo pipefail
+e2e_lib=$(cd "$(dirname "$0")/lib" && pwd)
 : "${TORIVELA:?}"
 command -v xvfb-run >/dev/null || { echo "xvfb-run missing (scripts/bootstrap installs it)"; exit 1; }
 # Under a sanitizer build, libraries that SDL loads leave allocations behind at
@@ -18,15 +19,10 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 cat > drive.sh <<'DRIVE'
 set -eu
+source "$E2E_LIB/window.sh"
 "$TORIVELA" --window --debug --frames 3000 --seed 1 --dump-state state.json 2>/dev/null &
 pid=$!
-wid=
-for _ in $(seq 100); do
-    wid=$(xdotool search --name '^TORIVELA$' 2>/dev/null | head -1 || true)
-    [ -n "$wid" ] && break
-    sleep 0.1
-done
-[ -n "$wid" ] || { echo "no window appeared"; kill $pid; exit 1; }
+wait_for_window $pid
 xdotool getwindowgeometry "$wid" > geometry.txt
 xdotool windowfocus --sync "$wid"
 sleep 0.3
@@ -37,7 +33,7 @@ sleep 0.3
 xdotool key Escape
 wait $pid
 DRIVE
-TORIVELA="$TORIVELA" timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" bash drive.sh
+E2E_LIB="$e2e_lib" TORIVELA="$TORIVELA" timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" bash drive.sh
 
 grep -q "Geometry: 640x480" geometry.txt || { cat geometry.txt; echo "window is not 640x480"; exit 1; }
 [ -f SCREEN00.BMP ] || { echo "F12 wrote no screenshot"; exit 1; }

@@ -3,6 +3,7 @@
 # 1280 x 960 window, a bad key is reported with its file and line and ignored,
 # and Alt+Enter's choice is written back into the file.
 set -euo pipefail
+e2e_lib=$(cd "$(dirname "$0")/lib" && pwd)
 : "${TORIVELA:?}"
 command -v xvfb-run >/dev/null || { echo "xvfb-run missing (scripts/bootstrap installs it)"; exit 1; }
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
@@ -15,15 +16,10 @@ printf '# test settings\nfullscreen = 0\nsclae = 3\nscale = 2\n' >game.ini
 
 cat > drive.sh <<'DRIVE'
 set -eu
+source "$E2E_LIB/window.sh"
 "$TORIVELA" --config game.ini --frames 3000 2>err.txt &
 pid=$!
-wid=
-for _ in $(seq 100); do
-    wid=$(xdotool search --name '^TORIVELA$' 2>/dev/null | head -1 || true)
-    [ -n "$wid" ] && break
-    sleep 0.1
-done
-[ -n "$wid" ] || { echo "no window appeared"; kill $pid; exit 1; }
+wait_for_window $pid
 xdotool getwindowgeometry "$wid" > geometry.txt
 xdotool windowfocus --sync "$wid"
 sleep 0.3
@@ -32,7 +28,7 @@ sleep 0.5
 xdotool key Escape
 wait $pid
 DRIVE
-TORIVELA="$TORIVELA" timeout 120 xvfb-run -a -s "-screen 0 1600x1200x24" bash drive.sh
+E2E_LIB="$e2e_lib" TORIVELA="$TORIVELA" timeout 120 xvfb-run -a -s "-screen 0 1600x1200x24" bash drive.sh
 
 grep -q "Geometry: 1280x960" geometry.txt || { cat geometry.txt; echo "window is not 1280x960"; exit 1; }
 grep -qx "torivela: game.ini:3: unknown key sclae; ignored" err.txt || { cat err.txt; exit 1; }

@@ -116,12 +116,6 @@ TEST(HuffmanDecoder, MatchesABitByBitDecoderWhateverTheStretches) {
             const std::string where = c.name + ", stretch " + std::to_string(stretch);
             auto size = static_cast<uint32_t>(c.input.size());
 
-            HuffmanDecoder whole(c.input.data(), size, c.symbolCount, stretch);
-            Bytes out(c.symbolCount + 10, 0xEE);
-            EXPECT_EQ(whole.Decode(out.data(), c.symbolCount + 10), c.symbolCount) << where;
-            EXPECT_EQ(Bytes(out.begin(), out.begin() + c.symbolCount), expected) << where;
-            EXPECT_EQ(out[c.symbolCount], 0xEE) << where;
-
             HuffmanDecoder blocks(c.input.data(), size, c.symbolCount, stretch);
             Bytes joined;
             for (auto block = blocks.NextBlock(); !block.empty(); block = blocks.NextBlock())
@@ -142,9 +136,9 @@ TEST(HuffmanDecoder, TooManyInternalNodesIsMalformed) {
     const Bytes ones(64, 0xFF);
     HuffmanDecoder decoder(ones.data(), 64, 10);
     EXPECT_TRUE(decoder.Malformed());
-    Bytes out(10, 0xEE);
-    EXPECT_EQ(decoder.Decode(out.data(), 10), 10u);
-    EXPECT_EQ(out, ReferenceDecoder(ones).Decode(10));
+    std::span<const uint8_t> block = decoder.NextBlock();
+    EXPECT_EQ(Bytes(block.begin(), block.end()), ReferenceDecoder(ones).Decode(10));
+    EXPECT_TRUE(decoder.NextBlock().empty());
 
     const Bytes coded = HuffmanEncode(Bytes{1, 2, 3});
     EXPECT_FALSE(HuffmanDecoder(coded.data(), static_cast<uint32_t>(coded.size()), 3).Malformed());

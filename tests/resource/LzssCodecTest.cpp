@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -161,6 +163,34 @@ TEST(LzssHuffman, MalformedInputStaysInBounds) {
     EXPECT_EQ(LzssHuffmanDecode(cut, packed.symbolCount, 2000).size(), 2000u);
     // An empty input reads as all ones: the same over-long chain.
     EXPECT_EQ(LzssHuffmanDecode(Bytes{}, 9, 8).size(), 8u);
+}
+
+// A decoded length beyond what the stream produces leaves zeros, also in the
+// codec objects' blocks, which are not cleared when made. A freed block full of
+// other bytes, of the same size, goes before each decode so that a missing
+// clear shows.
+TEST(LzssCodecObjects, BytesTheStreamDoesNotReachAreZero) {
+    const Bytes data(100, 'x');
+    const Bytes coded = LzssEncode(data);
+    const HuffmanPacked packed = LzssHuffmanEncode(data);
+    Bytes expected(4096, 0);
+    std::fill_n(expected.begin(), data.size(), 'x');
+    auto litter = [] {
+        std::unique_ptr<uint8_t[]> junk(new uint8_t[4096]);
+        std::memset(junk.get(), 0xAA, 4096);
+    };
+
+    LzssCodec lzss;
+    litter();
+    lzss.BeginDecode(coded.data(), static_cast<uint32_t>(coded.size()), 4096);
+    Block block = lzss.Decode();
+    EXPECT_EQ(Bytes(block.get(), block.get() + 4096), expected);
+
+    LzssHuffmanCodec huffman;
+    litter();
+    huffman.BeginDecode(packed.bytes.data(), static_cast<uint32_t>(packed.bytes.size()), 4096);
+    block = huffman.DecodeHuffman(packed.symbolCount);
+    EXPECT_EQ(Bytes(block.get(), block.get() + 4096), expected);
 }
 
 TEST(LzssCodecObjects, ReusedAcrossEntries) {
