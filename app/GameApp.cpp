@@ -19,6 +19,9 @@
 #include "game/TitleScene.h"
 #include "input/ScanCodes.h"
 #include "resource/OverlaidPack.h"
+#include "sound/Mixer.h"
+#include "sound/SoundEffect.h"
+#include "sound/SoundSystem.h"
 #include "text/DebugText.h"
 
 #include <chrono>
@@ -43,7 +46,7 @@ BootSetup BootSetupFor(GameApp& app) {
     setup.musicVolume = options.musicVolume.value_or(100);
     setup.effectsVolume = options.effectsVolume.value_or(100);
     for (int i = 0; i < 3; ++i)
-        setup.overlayPaths[i] = OverlayPackPath(setup.packPaths[i], options.language.value_or("en"));
+        setup.overlayPaths[i] = OverlayPackPath(setup.packPaths[i], app.ShownLanguage());
     return setup;
 }
 } // namespace
@@ -53,10 +56,16 @@ GameApp* GameApp::Current() {
 }
 
 GameApp::GameApp(const Options& options, PlatformWindow& platform)
-    : options(options), platform(platform),
-      latch(platform.SystemClock()),
+    : options(options), platform(platform), latch(platform.SystemClock()),
       pump(platform.SystemClock(), startupConfig.framePeriodMs, startupConfig.maxSkippedDraws) {
     currentApp = this;
+    // Until the program hands over the settings file's view: the flags' one.
+    Settings fromOptions;
+    fromOptions.mute = options.mute;
+    fromOptions.musicVolume = options.musicVolume.value_or(100);
+    fromOptions.effectsVolume = options.effectsVolume.value_or(100);
+    fromOptions.language = options.language.value_or("en");
+    SetSettings(fromOptions);
     for (size_t i = 0; i < packPaths.size(); ++i) {
         packPaths[i] = options.dataDir.empty()
                            ? std::string(PackFileNames[i])
@@ -70,6 +79,7 @@ void GameApp::SetFiles(const std::array<std::string, 3>& packs, const WritePlace
 }
 
 GameApp::~GameApp() {
+    panelSound.Unload();
     // Services still running (an app that never reached OnExit) refer to the
     // platform's devices, which may end with the app.
     services.Release();
@@ -91,6 +101,11 @@ void GameApp::OnCreate() {
             };
         }
     }
+    if (latch.Replaying()) {
+        Settings replayed = settings;
+        latch.ApplyReplaySettings(replayed);
+        SetSettings(replayed);
+    }
     LoadHighScore(files.Places().scoreFile);
     scene.reset();
     pump.SetLastDrawTime(platform.SystemClock().Milliseconds());
@@ -104,18 +119,114 @@ void GameApp::SceneFrame(Scene* current) {
     if (beforeFrame) beforeFrame();
     // On the title the d-pad steps the pointer between the menu items.
     std::vector<PointerSpot> spots;
-    if (currentScene == SceneTitle) {
+    if (currentScene == SceneTitle && !panel.IsOpen()) {
         for (int32_t i = 0; i < TitleScene::ItemCount; ++i)
             spots.push_back({TitleScene::ItemCentreX(), TitleScene::ItemCentreY(i)});
     }
     latch.SetPointerSpots(std::move(spots));
+    // A pause the input does not show (the window's focus) is recorded with it.
+    if (!latch.Replaying())
+        latch.SetOutsidePause(settings.pauseInactive && !platform.Active() ? uint32_t{PauseInactive}
+                                                                           : 0u);
     latch.RecordFrame();
+    SetPaused(PauseInactive, (latch.OutsidePause() & PauseInactive) != 0);
     inputSnapshot.Take(services.input.get());
-    frameScene = currentScene;
-    if (current) current->Update();
+    const bool panelHadInput = PanelFrame();
+    if (!Paused()) {
+        frameScene = currentScene;
+        if (current) current->Update();
+        ++logicFrames;
+    } else {
+        ++pausedFrames;
+    }
     if (inputSnapshot.keys[scan::F12] && services.display) files.TakeScreenshot(*services.display);
-    if (inputSnapshot.keys[scan::Escape]) requestedScene = SceneQuit;
-    ++logicFrames;
+    // Escape closes the panel; anywhere else it quits.
+    if (inputSnapshot.keys[scan::Escape] && !panelHadInput) requestedScene = SceneQuit;
+}
+
+bool GameApp::PanelFrame() {
+    if (!panel.IsOpen()) {
+        if (!OptionsPanel::OpenPressed()) return false;
+        panel.Open();
+        SetPaused(PauseOptions, true);
+        return true;
+    }
+    panel.Update(settings, [this](const Settings& before) { ApplySettings(before); });
+    if (!panel.IsOpen()) SetPaused(PauseOptions, false);
+    return true;
+}
+
+void GameApp::SetPaused(PauseReason reason, bool on) {
+    const bool was = Paused();
+    pauseReasons = on ? (pauseReasons | reason) : (pauseReasons & ~uint32_t{reason});
+    if (was != Paused()) {
+        if (Mixer* mixer = PublishedMixer()) mixer->SetEffectsHeld(Paused());
+    }
+}
+
+void GameApp::SetSettings(const Settings& wanted) {
+    settings = wanted;
+    LiveSettings() = settings;
+    shownLanguage = settings.language;
+    latch.SetSwapMouseButtons(settings.swapMouseButtons);
+    latch.SetPointerSpeed(settings.pointerSpeed);
+}
+
+void GameApp::ApplySettings(const Settings& before) {
+    if (settings.language != before.language) SwitchLanguage(settings.language);
+    if (Mixer* mixer = PublishedMixer()) {
+        mixer->SetGroupVolume(MixGroup::Music, settings.musicVolume);
+        mixer->SetGroupVolume(MixGroup::Effects, settings.effectsVolume);
+    }
+    // The new loudness is heard at once, although the game's effects are held.
+    if (settings.effectsVolume != before.effectsVolume && services.packs[DataPack]) {
+        if (!panelSound.IsLoaded()) {
+            panelSound.SetGroup(MixGroup::Interface);
+            panelSound.Load(*services.packs[DataPack], EffectNames[EffectCursor]);
+        }
+        panelSound.Play();
+    }
+    if (settings.fullScreen != before.fullScreen) platform.SetFullScreen(settings.fullScreen);
+    if (settings.integerScale != before.integerScale)
+        platform.SetIntegerScale(settings.integerScale);
+    LiveSettings() = settings;
+    latch.SetSwapMouseButtons(settings.swapMouseButtons);
+    latch.SetPointerSpeed(settings.pointerSpeed);
+    // A replay changes the settings only for its own run.
+    if (keepSettings && !latch.Replaying()) keepSettings(before, settings);
+}
+
+void GameApp::SwitchLanguage(const std::string& language) {
+    const bool ready =
+        languageReady ? languageReady(language)
+                      : language == "en" ||
+                            PackArchive(OverlayPackPath(packPaths[ScriptPack], language)).IsOpen();
+    if (!ready) {
+        settings.language = shownLanguage;
+        panel.SetNote(PanelWord::Missing);
+        return;
+    }
+    if (currentScene == SceneStage) {
+        // The story on screen keeps its language to its end; the next start
+        // (or the title) reads the new one.
+        pendingLanguage = language;
+        panel.SetNote(language == shownLanguage ? std::nullopt
+                                                : std::optional(PanelWord::NextStart));
+        return;
+    }
+    pendingLanguage.clear();
+    panel.SetNote(std::nullopt);
+    ReopenOverlays(language);
+    if (currentScene == SceneTitle && scene)
+        static_cast<TitleScene*>(scene.get())->ReloadPictures();
+}
+
+void GameApp::ReopenOverlays(const std::string& language) {
+    shownLanguage = language;
+    for (size_t i = 0; i < packPaths.size(); ++i) {
+        if (auto* pack = dynamic_cast<OverlaidPack*>(services.packs[i].get()))
+            pack->SetOverlay(OverlayPackPath(packPaths[i], language));
+    }
 }
 
 void GameApp::QueueDebugOverlay() {
@@ -163,9 +274,10 @@ void GameApp::RunFrame(bool drawn) {
     if (options.debug) QueueDebugOverlay();
     if (drawn) {
         if (scene) scene->Draw();
+        panel.Draw(settings);
         PresentFrame();
         pump.FrameDrawn();
-        ++drawnFrames;
+        if (!Paused()) ++drawnFrames;
     } else {
         pump.LogicFrameRun();
     }
@@ -173,7 +285,7 @@ void GameApp::RunFrame(bool drawn) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - workStart)
             .count();
     frameWorkMsTotal += lastFrameWorkMs;
-    if (options.frames && logicFrames >= *options.frames) requestedScene = SceneQuit;
+    if (options.frames && logicFrames + pausedFrames >= *options.frames) requestedScene = SceneQuit;
     if (StopRequested()) requestedScene = SceneQuit;
     if (requestedScene != currentScene) SwitchScene(requestedScene);
 }
@@ -183,6 +295,10 @@ void GameApp::SwitchScene(int32_t n) {
     // takes the scene down.
     if (n == SceneQuit && !options.dumpStatePath.empty()) finalState = StateJson(*this);
     scene.reset();
+    if (!pendingLanguage.empty() && services.packs[DataPack]) {
+        ReopenOverlays(pendingLanguage);
+        pendingLanguage.clear();
+    }
     switch (n) {
     case SceneBoot:
         scene = std::make_unique<BootScene>(BootSetupFor(*this));
@@ -203,6 +319,7 @@ void GameApp::SwitchScene(int32_t n) {
 }
 
 void GameApp::OnExit() {
+    panelSound.Unload();
     if (!options.dumpStatePath.empty() && finalState.empty()) finalState = StateJson(*this);
     scene.reset();
     if (!options.dumpStatePath.empty() && !WriteStateDump(finalState, options.dumpStatePath)) {

@@ -9,6 +9,9 @@
 #include "app/MainWindow.h"
 #include "app/Options.h"
 #include "app/UserFiles.h"
+#include "dialogue/OptionsPanel.h"
+#include "framework/Settings.h"
+#include "sound/SoundEffect.h"
 
 #include <array>
 #include <cstdint>
@@ -20,6 +23,16 @@ namespace torivela {
 
 class AutoplayBot;
 class Scene;
+
+// Why the game is paused: while any reason holds, no logic frame runs (the
+// frames are drawn, the music plays on, the effects are held).
+enum PauseReason : uint32_t {
+    PauseOptions = 1u << 0,  // the options panel is open
+    PauseHistory = 1u << 1,  // the dialogue history is open
+    PauseInactive = 1u << 2, // the window lost the focus and the player asked to pause then
+};
+// The reasons that do not follow from the frame's input, so a recording keeps them.
+inline constexpr uint32_t PauseReasonsRecorded = PauseInactive;
 
 class GameApp : public MainWindow {
 public:
@@ -60,12 +73,36 @@ public:
     // Called once per frame after the input is latched (the autoplay bot).
     std::function<void()> beforeFrame;
 
+    // The settings in effect (from the file and the flags) and the one place
+    // that keeps a change: called with the settings before and after.
+    void SetSettings(const Settings& settings);
+    const Settings& CurrentSettings() const { return settings; }
+    std::function<void(const Settings& before, const Settings& after)> keepSettings;
+    // Whether a language's overlay packs are at hand (the web page may fetch
+    // them later); without a hook, whether Script.L.tpf opens beside Script.tpf.
+    std::function<bool(const std::string& language)> languageReady;
+    // Alt+Enter switched the screen.
+    void ScreenSwitched(bool fullScreen) { settings.fullScreen = fullScreen; }
+
+    uint32_t PauseReasons() const { return pauseReasons; }
+    void SetPaused(PauseReason reason, bool on);
+    bool Paused() const { return pauseReasons != 0; }
+    int64_t PausedFrames() const { return pausedFrames; }
+    const OptionsPanel& Panel() const { return panel; }
+    // The language the game shows (a switch during a stage waits for the next start).
+    const std::string& ShownLanguage() const { return shownLanguage; }
+
     static GameApp* Current();
 
 private:
     // --debug: F3 shows frame counts, frame work time, objects per layer.
     void QueueDebugOverlay();
     void RunFrame(bool drawn);
+    // The options panel's part of a frame; true when it had the frame's input.
+    bool PanelFrame();
+    void ApplySettings(const Settings& before);
+    void SwitchLanguage(const std::string& language);
+    void ReopenOverlays(const std::string& language);
 
     Options options;
     std::array<std::string, 3> packPaths;
@@ -84,6 +121,13 @@ private:
     bool showOverlay = false;
     double lastFrameWorkMs = 0;
     double frameWorkMsTotal = 0;
+    Settings settings;
+    OptionsPanel panel;
+    SoundEffect panelSound; // the panel's own sound, heard while the game is held
+    uint32_t pauseReasons = 0;
+    int64_t pausedFrames = 0;
+    std::string shownLanguage = "en";
+    std::string pendingLanguage; // applied at the next scene switch
 };
 
 } // namespace torivela

@@ -6,9 +6,18 @@
 // held, in hexadecimal, separated by commas, or "-" for none. The last three
 // (the controller's left stick as read and its d-pad, which steer the pointer)
 // are written only when one is not zero; a line without them reads as zeros.
+// A last field "p<n>" holds the pause reasons the input does not show (the
+// window's focus), only when there are any. A first line
+//   # settings key=value ...
+// holds the settings that steer the logic, written when one is not at its
+// default; a recording without it replays with their defaults.
 #include "app/InputLatch.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 namespace torivela {
 
@@ -16,16 +25,60 @@ InputLatch::InputLatch(Clock& clock) : clock(clock) {
     state.joystickPresent = false;
 }
 
-std::optional<std::string> InputLatch::StartRecording(const std::string& path) {
+namespace {
+
+// The settings a recording carries: those that change what the logic does.
+constexpr std::string_view RecordedKeys[] = {"text_speed",          "auto_advance",
+                                             "pause_when_inactive", "swap_mouse_buttons",
+                                             "pointer_speed",       "language"};
+constexpr std::string_view HeaderStart = "# settings";
+
+} // namespace
+
+std::optional<std::string> InputLatch::StartRecording(const std::string& path,
+                                                      const Settings& settings) {
     record.open(path, std::ios::trunc);
     if (!record) return "cannot write " + path;
+    // With every one at its default the recording is as it always was.
+    const Settings defaults;
+    std::string header;
+    bool needed = false;
+    for (std::string_view name : RecordedKeys) {
+        const SettingKey* key = FindSettingKey(name);
+        if (!key) continue;
+        header += ' ' + std::string(name) + '=' + key->get(settings);
+        needed = needed || key->get(settings) != key->get(defaults);
+    }
+    if (needed) record << HeaderStart << header << '\n';
     return std::nullopt;
 }
 
 std::optional<std::string> InputLatch::StartReplay(const std::string& path) {
     replay.open(path);
     if (!replay) return "cannot read " + path;
+    replayHeader.clear();
+    if (replay.peek() == '#') std::getline(replay, replayHeader);
     return std::nullopt;
+}
+
+void InputLatch::ApplyReplaySettings(Settings& settings) const {
+    const Settings defaults;
+    for (std::string_view name : RecordedKeys) {
+        const SettingKey* key = FindSettingKey(name);
+        if (key && name != "language") key->set(key->get(defaults), settings);
+    }
+    std::istringstream words(
+        replayHeader.substr(std::min(replayHeader.size(), HeaderStart.size())));
+    std::string word;
+    while (words >> word) {
+        const size_t eq = word.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string name = word.substr(0, eq);
+        for (std::string_view recorded : RecordedKeys) {
+            const SettingKey* key = FindSettingKey(recorded);
+            if (key && recorded == name) key->set(std::string_view(word).substr(eq + 1), settings);
+        }
+    }
 }
 
 void InputLatch::LatchFrame() {
@@ -41,9 +94,21 @@ void InputLatch::LatchFrame() {
         std::string keys;
         in >> ms >> state.mouse.x >> state.mouse.y >> buttons >> state.joystick.x >>
             state.joystick.y >> state.joystick.buttons >> keys;
-        if (!(in >> state.joystick.stickX >> state.joystick.stickY >> state.joystick.dpad)) {
-            state.joystick.stickX = state.joystick.stickY = 0;
-            state.joystick.dpad = 0;
+        state.joystick.stickX = state.joystick.stickY = 0;
+        state.joystick.dpad = 0;
+        outsidePause = 0;
+        std::vector<std::string> rest;
+        for (std::string word; in >> word;)
+            rest.push_back(word);
+        if (!rest.empty() && rest.back()[0] == 'p') {
+            outsidePause =
+                static_cast<uint32_t>(std::strtoul(rest.back().c_str() + 1, nullptr, 10));
+            rest.pop_back();
+        }
+        if (rest.size() == 3) {
+            state.joystick.stickX = std::atoi(rest[0].c_str());
+            state.joystick.stickY = std::atoi(rest[1].c_str());
+            state.joystick.dpad = static_cast<uint32_t>(std::strtoul(rest[2].c_str(), nullptr, 10));
         }
         frameClock.now = ms;
         for (int b = 0; b < 3; ++b)
@@ -65,7 +130,10 @@ void InputLatch::LatchFrame() {
     if (!live) return;
     if (!live->HasKeyboard() || !live->ReadKeyboard(state.keys)) state.keys.fill(0);
     MouseReading mouse;
-    if (live->HasMouse() && live->ReadMouse(mouse)) state.mouse = mouse;
+    if (live->HasMouse() && live->ReadMouse(mouse)) {
+        if (swapButtons) std::swap(mouse.buttons[0], mouse.buttons[1]);
+        state.mouse = mouse;
+    }
     state.joystickPresent = live->HasJoystick() && live->ReadJoystick(state.joystick);
     if (!state.joystickPresent) state.joystick = {};
 }
@@ -93,6 +161,7 @@ void InputLatch::WriteRecordLine() {
     const JoystickReading& pad = state.joystick;
     if (pad.stickX || pad.stickY || pad.dpad)
         record << ' ' << pad.stickX << ' ' << pad.stickY << ' ' << pad.dpad;
+    if (outsidePause) record << " p" << outsidePause;
     record << '\n';
 }
 

@@ -4,6 +4,7 @@
 // autoplay bot writes into the same state.
 #pragma once
 
+#include "framework/Settings.h"
 #include "input/ControllerPointer.h"
 #include "platform/Clock.h"
 #include "platform/InputBackend.h"
@@ -25,8 +26,21 @@ public:
     // The devices to read from, once the window that owns them exists.
     void SetLive(InputBackend* devices) { live = devices; }
 
-    std::optional<std::string> StartRecording(const std::string& path);
+    // A recording starts with the settings that steer the game's logic
+    // (text speed, auto-advance...); a replay runs with the ones it holds, and
+    // with their defaults when it has none (a recording from before them).
+    std::optional<std::string> StartRecording(const std::string& path,
+                                              const Settings& settings = {});
     std::optional<std::string> StartReplay(const std::string& path);
+    void ApplyReplaySettings(Settings& settings) const;
+
+    // The live mouse's left and right buttons swapped (before recording).
+    void SetSwapMouseButtons(bool swap) { swapButtons = swap; }
+    void SetPointerSpeed(int32_t percent) { pointer.SetSpeedPercent(percent); }
+    // Pause reasons that do not follow from the input (the window's focus):
+    // set before RecordFrame while live, read from the replay otherwise.
+    void SetOutsidePause(uint32_t reasons) { outsidePause = reasons; }
+    uint32_t OutsidePause() const { return outsidePause; }
 
     // Takes this frame's input: from the devices, or the next replayed frame.
     void LatchFrame();
@@ -68,6 +82,9 @@ private:
     std::vector<PointerSpot> pointerSpots;
     std::ofstream record;
     std::ifstream replay;
+    std::string replayHeader; // the replay's settings line, empty without one
+    bool swapButtons = false;
+    uint32_t outsidePause = 0;
 };
 
 } // namespace torivela

@@ -1,7 +1,7 @@
 // Parsing the game's command-line flags.
 #include "app/Options.h"
 
-#include "app/Settings.h"
+#include "framework/Settings.h"
 
 #include <cctype>
 #include <charconv>

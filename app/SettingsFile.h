@@ -3,7 +3,7 @@
 // and a rename.
 #pragma once
 
-#include "app/Settings.h"
+#include "framework/Settings.h"
 
 #include <optional>
 #include <string>

@@ -26,6 +26,9 @@ std::string StateJson(const GameApp& app) {
     out << "  \"seed\": " << app.Seed() << ",\n";
     out << "  \"randomState\": " << RandomState() << ",\n";
     out << "  \"scene\": " << app.FrameScene() << ",\n";
+    out << "  \"language\": \"" << app.ShownLanguage() << "\",\n";
+    out << "  \"options\": {\"open\": " << (app.Panel().IsOpen() ? "true" : "false") << "},\n";
+    out << "  \"pausedFrames\": " << app.PausedFrames() << ",\n";
     const StageScene* stage = StageScene::Current();
     out << "  \"scriptRunState\": " << static_cast<int32_t>(scriptRunState) << ",\n";
     out << "  \"stageState\": " << (stage ? stage->State() : 0) << ",\n";
@@ -38,8 +41,10 @@ std::string StateJson(const GameApp& app) {
             << ", \"x\": " << c->x << ", \"y\": " << c->y << "}";
     };
     out << "  \"player\": ";
-    if (battle.player) character(battle.player);
-    else out << "null";
+    if (battle.player)
+        character(battle.player);
+    else
+        out << "null";
     out << ",\n  \"enemies\": [";
     bool first = true;
     for (Character* c = battle.characters.First(); c; c = battle.characters.Next()) {

@@ -107,18 +107,31 @@ int main(int argc, char** argv) {
     windowSettings.fullScreen = settings.fullScreen;
     windowSettings.scale = settings.scale;
     windowSettings.integerScale = settings.integerScale;
-    windowSettings.fullScreenChanged = [settingsPath](bool fullScreen) {
+    GameApp app(options, *platform);
+    app.SetSettings(settings);
+    windowSettings.fullScreenChanged = [settingsPath, &app](bool fullScreen) {
+        app.ScreenSwitched(fullScreen);
         if (auto failure = RememberSetting(settingsPath, "fullscreen", fullScreen ? "1" : "0")) {
             std::fprintf(stderr, "torivela: cannot keep the setting in %s (%s)\n",
                          settingsPath.c_str(), failure->c_str());
         }
     };
-
-    GameApp app(options, *platform);
+    // Every change in the options panel is kept at once, key by key.
+    app.keepSettings = [settingsPath](const Settings& before, const Settings& after) {
+        for (const SettingKey& key : SettingKeys()) {
+            const std::string value = key.get(after);
+            if (value == key.get(before)) continue;
+            if (auto failure = RememberSetting(settingsPath, key.name, value)) {
+                std::fprintf(stderr, "torivela: cannot keep the setting in %s (%s)\n",
+                             settingsPath.c_str(), failure->c_str());
+                return;
+            }
+        }
+    };
     app.SetFiles(packs.paths, WritePlacesFor(where, packs.portable));
     SetHighScoreSaver([&app] { app.Files().SaveScore(); });
     if (!options.recordPath.empty()) {
-        if (auto error = app.Latch().StartRecording(options.recordPath)) {
+        if (auto error = app.Latch().StartRecording(options.recordPath, settings)) {
             std::cerr << "torivela: " << *error << '\n';
             return 1;
         }

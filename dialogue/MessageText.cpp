@@ -6,7 +6,9 @@
 #include "framework/DialogueSlots.h"
 #include "framework/GameServices.h"
 #include "framework/ObjectManager.h"
+#include "framework/Settings.h"
 #include "resource/PackArchive.h"
+#include "sound/SoundBuffer.h"
 #include "text/LineBreak.h"
 
 #include <algorithm>
@@ -159,7 +161,7 @@ void MessageText::PlaceCell(int64_t& penX, int64_t& lineY, int32_t delay) {
         params.y = ClampToInt32(lineY);
         params.value = advance;
         params.style = lineHeight;
-        params.extra[0] = delay;
+        params.extra[0] = TypingDelay(LiveSettings().textSpeed, delay);
         params.extra[1] = colour;
         params.extra[2] = cursorFollows ? 1 : 0;
         params.source = text.data() + pos;
@@ -213,6 +215,14 @@ int32_t MessageText::Advance() {
     }
     FinishTyping();
     return 0;
+}
+
+bool MessageText::Typed() const {
+    return glyphs.empty() || glyphs.back()->state == GlyphShown;
+}
+
+bool MessageText::Speaking() const {
+    return voice.Buffer() && voice.Buffer()->IsPlaying();
 }
 
 void MessageText::StartAll() {

@@ -39,6 +39,10 @@ public:
     // 1 when the page is complete and the whole text laid out; otherwise
     // finishes the typing at once and returns 0.
     int32_t Advance();
+    // The page's last cell is shown (Advance would turn the page).
+    bool Typed() const;
+    // The page's spoken line is still sounding.
+    bool Speaking() const;
     // Every cell of the page fades in again (after HideAll).
     void StartAll();
     // Finishes the typing, then every cell fades out to hidden.

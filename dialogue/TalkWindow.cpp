@@ -14,6 +14,7 @@
 #include "framework/GameServices.h"
 #include "framework/InputSnapshot.h"
 #include "framework/ObjectManager.h"
+#include "framework/Settings.h"
 #include "input/InputSystem.h"
 #include "input/ScanCodes.h"
 #include "resource/PackArchive.h"
@@ -281,7 +282,13 @@ void TalkWindow::UpdateContents() {
     } else if (Pressed(1)) {
         rightLatch = true;
     }
-    if (Acknowledged()) {
+    // Auto-advance turns a typed page once its voice has ended and a moment passed.
+    const bool waiting = LiveSettings().autoAdvance && messageText &&
+                         scriptRunState == ScriptRunState::WaitPage && messageText->Typed() &&
+                         !messageText->Speaking();
+    autoAdvanceWait = waiting ? autoAdvanceWait + 1 : 0;
+    if (Acknowledged() || autoAdvanceWait >= AutoAdvanceFrames) {
+        autoAdvanceWait = 0;
         if (messageText && messageText->Advance() == 1 &&
             scriptRunState == ScriptRunState::WaitPage) {
             scriptRunState = ScriptRunState::Run;

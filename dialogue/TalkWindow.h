@@ -32,6 +32,8 @@ public:
     static constexpr size_t MaxNameLength = 31;
     // Frames of the stretch when opening, closing, hiding and showing.
     static constexpr int32_t StretchFrames = 8;
+    // With auto-advance on, frames a typed page waits after its voice ends.
+    static constexpr int32_t AutoAdvanceFrames = 90;
 
     TalkWindow();
     ~TalkWindow() override;
@@ -92,6 +94,7 @@ private:
     std::string currentName;
     std::string previousName;
     bool rightLatch = false;
+    int32_t autoAdvanceWait = 0; // frames the typed, silent page has waited
 };
 
 } // namespace torivela

@@ -14,6 +14,7 @@ void InputSnapshot::Take(InputSystem* input) {
     }
     padPressed = input->GetButtons();
     padHeld = input->GetHeldButtons();
+    padDirections = input->ReadPadDirections();
     input->GetKeys(keys, 32);
     input->ReadMouse(mouseX, mouseY, mouseButton[0], mouseButton[1], mouseButton[2]);
     mouseMoved = (mouseX != previousMouseX || mouseY != previousMouseY) ? 1 : 0;

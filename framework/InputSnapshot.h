@@ -14,6 +14,7 @@ struct InputSnapshot {
     KeyTable keys{};
     uint32_t padPressed = 0;
     uint32_t padHeld = 0;
+    uint32_t padDirections = 0; // the controller's d-pad (bits as padHeld's directions)
     int32_t mouseX = 0;
     int32_t mouseY = 0;
     std::array<uint8_t, 3> mouseButton{}; // left, right, middle

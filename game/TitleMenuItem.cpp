@@ -17,6 +17,10 @@ void TitleMenuItem::Init(const SpawnParams* params) {
     y = params ? params->y : 0;
     sequence = params ? params->kind : 0;
     highlighted = false;
+    LoadAnimation();
+}
+
+void TitleMenuItem::LoadAnimation() {
     PackArchive* pack = DataPackArchive();
     animation = services.animCache && pack
                     ? services.animCache->LoadFromPack(*pack, AnimationName, true, true)

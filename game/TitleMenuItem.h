@@ -22,6 +22,10 @@ public:
     void Draw() override;
 
     void SetHighlight(bool on);
+    // Gives the animation back / loads it again (after a language switch put
+    // other pictures in front; every item lets go first so none is reused).
+    void DropAnimation() { Finalize(); }
+    void LoadAnimation();
     bool Highlighted() const { return highlighted; }
     int32_t Alpha() const { return counter; }
     // The screen rectangle of the item's cell, or nothing without one.

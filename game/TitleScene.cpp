@@ -59,6 +59,18 @@ TitleScene::TitleScene() {
     FadeIn(0, 8);
 }
 
+void TitleScene::ReloadPictures() {
+    if (!services.animCache) return;
+    if (picture) services.animCache->Images().Release(picture);
+    picture = nullptr;
+    for (TitleMenuItem* item : items)
+        if (item) item->DropAnimation();
+    if (PackArchive* pack = DataPackArchive())
+        picture = services.animCache->Images().LoadFromPack(*pack, TitlePicture, false, false);
+    for (TitleMenuItem* item : items)
+        if (item) item->LoadAnimation();
+}
+
 TitleScene::~TitleScene() {
     if (picture && services.animCache) services.animCache->Images().Release(picture);
     if (!services.objects) return;

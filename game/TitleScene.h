@@ -28,6 +28,10 @@ public:
     void Update() override;
     void Draw() override;
 
+    // Reads the title picture and the menu's pictures again (the language
+    // changed) and shows them at once.
+    void ReloadPictures();
+
     // 0 while the fade-in runs, 1 once the menu takes input.
     int32_t State() const { return state; }
     // The highlighted item, -1 for none.

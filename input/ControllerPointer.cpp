@@ -45,8 +45,10 @@ MouseReading ControllerPointer::Apply(const MouseReading& mouse, const JoystickR
     if (!spots.empty()) {
         Snap(pressed, spots);
     } else if (controller.dpad) {
-        const int32_t dx = (controller.dpad & pad::Right ? 1 : 0) - (controller.dpad & pad::Left ? 1 : 0);
-        const int32_t dy = (controller.dpad & pad::Down ? 1 : 0) - (controller.dpad & pad::Up ? 1 : 0);
+        const int32_t dx =
+            (controller.dpad & pad::Right ? 1 : 0) - (controller.dpad & pad::Left ? 1 : 0);
+        const int32_t dy =
+            (controller.dpad & pad::Down ? 1 : 0) - (controller.dpad & pad::Up ? 1 : 0);
         x = std::clamp(x + dx * NudgePixels * Scale, 0, 639 * Scale);
         y = std::clamp(y + dy * NudgePixels * Scale, 0, 479 * Scale);
     }
@@ -70,7 +72,8 @@ void ControllerPointer::Steer(const JoystickReading& controller) {
     // small deflections aim finely.
     const double past = std::clamp((length - DeadZone) / (StickRange - DeadZone), 0.0, 1.0);
     const double top = SlowSpeed + (FastSpeed - SlowSpeed) * heldFrames / RampFrames;
-    const double speed = past * past * top * Scale;
+    double speed = past * past * top * Scale;
+    if (speedPercent != 100) speed = speed * speedPercent / 100;
     x = std::clamp(x + static_cast<int32_t>(std::lround(speed * sx / length)), 0, 639 * Scale);
     y = std::clamp(y + static_cast<int32_t>(std::lround(speed * sy / length)), 0, 479 * Scale);
 }

@@ -38,6 +38,9 @@ public:
     MouseReading Apply(const MouseReading& mouse, const JoystickReading& controller,
                        const std::vector<PointerSpot>& spots);
 
+    // The stick's speed in percent of the usual (the player's setting).
+    void SetSpeedPercent(int32_t percent) { speedPercent = percent; }
+
     // The controller moved last, so the game draws the pointer itself.
     bool ControllerOwns() const { return controllerOwns; }
     int32_t X() const { return x / Scale; }
@@ -53,6 +56,7 @@ private:
     int32_t heldFrames = 0;
     uint32_t lastDpad = 0;
     bool controllerOwns = false;
+    int32_t speedPercent = 100;
     bool seenMouse = false;
     int32_t lastMouseX = 0;
     int32_t lastMouseY = 0;

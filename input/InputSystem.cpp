@@ -81,6 +81,12 @@ uint32_t InputSystem::GetButtons() {
     return reported;
 }
 
+uint32_t InputSystem::ReadPadDirections() {
+    JoystickReading stick;
+    if (!backend || !backend->HasJoystick() || !backend->ReadJoystick(stick)) return 0;
+    return stick.dpad & 0xF;
+}
+
 uint32_t InputSystem::GetHeldButtons() {
     return ReadHeldMask();
 }
@@ -121,8 +127,7 @@ void InputSystem::ReadMouse(int32_t& x, int32_t& y, uint8_t& left, uint8_t& righ
         } else {
             uint32_t now = clock.Milliseconds();
             // In 64 bits: replayed positions may lie anywhere in 32.
-            if (now - lastPressTime[b] < 320 &&
-                std::abs(int64_t{mouse.x} - lastPressX[b]) < 4 &&
+            if (now - lastPressTime[b] < 320 && std::abs(int64_t{mouse.x} - lastPressX[b]) < 4 &&
                 std::abs(int64_t{mouse.y} - lastPressY[b]) < 4) {
                 s = MouseDoubleClick | MousePressed;
             } else {

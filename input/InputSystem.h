@@ -34,6 +34,8 @@ public:
     uint32_t GetHeldButtons();
     void GetKeys(KeyTable& table, int32_t repeatDelay);
     bool IsKeyDown(uint8_t scanCode);
+    // The controller's d-pad as held (bit 0 up, 1 down, 2 left, 3 right).
+    uint32_t ReadPadDirections();
     void ReadMouse(int32_t& x, int32_t& y, uint8_t& left, uint8_t& right, uint8_t& middle);
 
     RepeatTable repeat{};

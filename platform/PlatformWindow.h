@@ -40,6 +40,10 @@ public:
     // Whether the window has the keyboard focus; a window without a desktop
     // (headless) is always active.
     virtual bool Active() const { return true; }
+    // The screen settings the options panel changes; a backend without a
+    // desktop ignores them.
+    virtual void SetFullScreen(bool) {}
+    virtual void SetIntegerScale(bool) {}
     // Shows a modal message box (and writes its text to stderr).
     virtual void ShowMessageBox(const std::string& caption, const std::string& text) = 0;
 

@@ -7,10 +7,23 @@
 namespace torivela {
 
 OverlaidPack::OverlaidPack(const std::string& basePath, const std::string& overlayPath)
-    : PackArchive(basePath), overlay(std::make_unique<PackArchive>(overlayPath)) {}
+    : PackArchive(basePath) {
+    SetOverlay(overlayPath);
+}
 
 PackArchive* OverlaidPack::Overlay() const {
-    return overlay->IsOpen() ? overlay.get() : nullptr;
+    return front.load();
+}
+
+bool OverlaidPack::SetOverlay(const std::string& overlayPath) {
+    auto overlay = std::make_unique<PackArchive>(overlayPath);
+    if (!overlay->IsOpen()) {
+        front = nullptr;
+        return false;
+    }
+    front = overlay.get();
+    overlays.push_back(std::move(overlay));
+    return true;
 }
 
 std::string OverlayPackPath(const std::string& basePath, const std::string& language) {

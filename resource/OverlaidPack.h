@@ -5,8 +5,10 @@
 
 #include "resource/PackArchive.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace torivela {
 
@@ -17,9 +19,14 @@ public:
     OverlaidPack(const std::string& basePath, const std::string& overlayPath);
 
     PackArchive* Overlay() const override;
+    // Puts another overlay in front (a language switch). Streams opened from
+    // the earlier one keep it: it stays open until the pack ends. True when
+    // the new overlay could be opened.
+    bool SetOverlay(const std::string& overlayPath);
 
 private:
-    std::unique_ptr<PackArchive> overlay;
+    std::vector<std::unique_ptr<PackArchive>> overlays; // the last is in front
+    std::atomic<PackArchive*> front{nullptr};
 };
 
 // "Data.tpf" and "ja" give "Data.ja.tpf"; the folder part is kept.

@@ -24,13 +24,17 @@ std::shared_ptr<SoundBuffer> Mixer::CreateBuffer(const WaveFormat& format, uint3
 void Mixer::SetGroupVolume(MixGroup group, int32_t percent) {
     std::lock_guard guard(lock);
     groupGains[static_cast<int>(group)] = std::clamp(percent, 0, 100) * 65536 / 100;
+    if (group == MixGroup::Effects)
+        groupGains[static_cast<int>(MixGroup::Interface)] = groupGains[static_cast<int>(group)];
 }
 
 void Mixer::MixLocked(uint32_t frames) {
     accumulator.assign(size_t{frames} * OutputChannels, 0);
     const bool active = windowActive;
     if (!active) unheard.assign(size_t{frames} * OutputChannels, 0);
+    const bool held = effectsHeld;
     for (auto& entry : buffers) {
+        if (held && entry.group == MixGroup::Effects) continue;
         auto buffer = entry.buffer.lock();
         if (!buffer) continue;
         const bool heard = active || buffer->GlobalFocus();

@@ -13,8 +13,9 @@
 
 namespace torivela {
 
-// Which of the player's two volume settings a buffer follows.
-enum class MixGroup { Effects = 0, Music = 1 };
+// Which of the player's two volume settings a buffer follows. Interface
+// sounds (the options panel's) follow the effects' volume but are never held.
+enum class MixGroup { Effects = 0, Music = 1, Interface = 2 };
 
 class Mixer {
 public:
@@ -39,6 +40,10 @@ public:
     // heard; the others keep moving on in silence.
     void SetWindowActive(bool active) { windowActive = active; }
     bool WindowActive() const { return windowActive; }
+    // While held (the game paused) effect buffers neither sound nor move on;
+    // released, they play on from where they were. Music is not held.
+    void SetEffectsHeld(bool held) { effectsHeld = held; }
+    bool EffectsHeld() const { return effectsHeld; }
 
 private:
     void MixLocked(uint32_t frames);
@@ -49,10 +54,11 @@ private:
         MixGroup group;
     };
     std::vector<Entry> buffers;
-    int32_t groupGains[2] = {65536, 65536}; // 16.16
+    int32_t groupGains[3] = {65536, 65536, 65536}; // 16.16
     std::vector<int32_t> accumulator;
     std::vector<int32_t> unheard; // where buffers muted by focus are mixed
     std::atomic<bool> windowActive{true};
+    std::atomic<bool> effectsHeld{false};
 };
 
 } // namespace torivela

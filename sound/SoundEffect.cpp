@@ -72,7 +72,7 @@ bool SoundEffect::CreateFromStream(FileStream& stream) {
     if (!reader) return false;
     std::vector<uint8_t> pcm(reader->GetDataSize());
     const uint32_t produced = reader->ReadAll(pcm.data());
-    auto created = mixer->CreateBuffer(reader->Format(), produced);
+    auto created = mixer->CreateBuffer(reader->Format(), produced, group);
     if (!created) return false;
     created->Write(0, pcm.data(), produced);
     buffer = std::move(created);

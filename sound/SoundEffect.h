@@ -3,6 +3,8 @@
 // effects sound together. Every operation does nothing while it is empty.
 #pragma once
 
+#include "sound/Mixer.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,12 +44,15 @@ public:
     void SetVolume(int32_t hundredthsOfDecibel);
 
     bool IsLoaded() const { return buffer != nullptr; }
+    // The mixer group of buffers loaded from now on (effects by default).
+    void SetGroup(MixGroup mixGroup) { group = mixGroup; }
     // The mixer buffer, or null while empty.
     SoundBuffer* Buffer() const { return buffer.get(); }
 
 protected:
     std::shared_ptr<SoundBuffer> buffer;
     bool looping = false;
+    MixGroup group = MixGroup::Effects;
 };
 
 } // namespace torivela

@@ -83,6 +83,19 @@ void SdlWindow::ToggleFullScreen() {
     if (settings.fullScreenChanged) settings.fullScreenChanged(fullScreen);
 }
 
+void SdlWindow::SetFullScreen(bool on) {
+    if (on == fullScreen || !window) return;
+    fullScreen = on;
+    SDL_SetWindowFullscreen(window.get(), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    forcePresent = true;
+}
+
+void SdlWindow::SetIntegerScale(bool on) {
+    settings.integerScale = on;
+    if (renderer) SDL_RenderSetIntegerScale(renderer.get(), on ? SDL_TRUE : SDL_FALSE);
+    forcePresent = true;
+}
+
 bool SdlWindow::PumpEvents() {
     SDL_Event event;
     while (open && SDL_PollEvent(&event)) {

@@ -28,6 +28,9 @@ public:
     bool Active() const override { return active; }
     void ShowMessageBox(const std::string& caption, const std::string& text) override;
 
+    void SetFullScreen(bool on) override;
+    void SetIntegerScale(bool on) override;
+
     Clock& SystemClock() override { return clock; }
     InputBackend& Input() override { return *input; }
     VideoPresenter& Video() override { return *this; }

@@ -123,6 +123,23 @@ TEST(MixerTest, InactiveWindowSilencesAllButGlobalFocusBuffers) {
     EXPECT_EQ(Left(MixFrames(mixer, 2)), (std::vector<int16_t>{310, 410}));
 }
 
+// A paused game holds the effects where they are; the music plays on.
+TEST(MixerTest, HeldEffectsStayPutWhileMusicPlaysOn) {
+    Mixer mixer;
+    auto effect = Buffer16(mixer, 1, 44100, {100, 200, 300, 400, 500, 600});
+    auto music = mixer.CreateBuffer(Pcm16Format(1, 44100), 12, MixGroup::Music);
+    const std::vector<int16_t> tune = {1, 2, 3, 4, 5, 6};
+    music->Write(0, reinterpret_cast<const uint8_t*>(tune.data()), 12);
+    effect->Play(false);
+    music->Play(false);
+    EXPECT_EQ(Left(MixFrames(mixer, 1)), (std::vector<int16_t>{101}));
+    mixer.SetEffectsHeld(true);
+    EXPECT_EQ(Left(MixFrames(mixer, 2)), (std::vector<int16_t>{2, 3}));
+    EXPECT_EQ(effect->Position(), 2u);
+    mixer.SetEffectsHeld(false);
+    EXPECT_EQ(Left(MixFrames(mixer, 2)), (std::vector<int16_t>{204, 305}));
+}
+
 TEST(MixerTest, GroupVolumesScaleOnlyTheirOwnBuffers) {
     Mixer mixer;
     const std::vector<int16_t> samples = {20000, 20000};

@@ -1,6 +1,6 @@
 // The settings text: every key read, bad lines reported with file, line, key
 // and default, and one key rewritten keeping the rest of the file.
-#include "app/Settings.h"
+#include "framework/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +53,39 @@ TEST(Settings, BadLinesAreReportedAndKeepTheDefault) {
         EXPECT_TRUE(s.fullScreen) << c.text;
         EXPECT_TRUE(s.mute) << "good lines still apply";
     }
+}
+
+TEST(Settings, ReadsThePanelsKeys) {
+    Settings s;
+    std::vector<std::string> problems;
+    ReadSettings("text_speed = instant\nauto_advance = 1\npause_when_inactive = yes\n"
+                 "swap_mouse_buttons = 1\npointer_speed = 150\ntext_speed = quick\n",
+                 "p.ini", s, problems);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], "p.ini:6: bad value \"quick\" for text_speed (slow, normal, fast or "
+                           "instant); using the default normal");
+    EXPECT_EQ(s.textSpeed, TextSpeed::Instant);
+    EXPECT_TRUE(s.autoAdvance);
+    EXPECT_TRUE(s.pauseInactive);
+    EXPECT_TRUE(s.swapMouseButtons);
+    EXPECT_EQ(s.pointerSpeed, 150);
+    // Every key writes what it reads back.
+    Settings back;
+    for (const SettingKey& key : SettingKeys())
+        EXPECT_TRUE(key.set(key.get(s), back)) << key.name;
+    EXPECT_TRUE(back == s);
+}
+
+// The panel keeps each change with WithSetting: a player's comments, the
+// order of the lines and keys this version does not know all stay.
+TEST(Settings, RewritingKeepsCommentsOrderAndUnknownKeys) {
+    const std::string mine = "# my torivela\n; colours later\ncolour_theme = dark\n\n"
+                             "music_volume = 80   \n[extra]\nlanguage = en\n";
+    std::string text = WithSetting(mine, "language", "ja");
+    text = WithSetting(text, "text_speed", "fast");
+    text = WithSetting(text, "music_volume", "70");
+    EXPECT_EQ(text, "# my torivela\n; colours later\ncolour_theme = dark\n\n"
+                    "music_volume = 70\n[extra]\nlanguage = ja\ntext_speed = fast\n");
 }
 
 TEST(Settings, WithSettingReplacesOrAddsOneKey) {

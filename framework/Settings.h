@@ -12,6 +12,9 @@
 
 namespace torivela {
 
+// How fast dialogue types: Normal is one cell a frame.
+enum class TextSpeed : int32_t { Slow = 0, Normal = 1, Fast = 2, Instant = 3 };
+
 // Each field holds its default until the file or a flag sets it.
 struct Settings {
     bool fullScreen = true;
@@ -21,7 +24,22 @@ struct Settings {
     int32_t effectsVolume = 100; // percent of full loudness
     bool mute = false;
     std::string language = "en"; // the overlay packs Data.<language>.tpf… read first
+    TextSpeed textSpeed = TextSpeed::Normal;
+    bool autoAdvance = false;   // turn a typed, spoken page after a moment
+    bool pauseInactive = false; // pause while the window has no focus
+    bool swapMouseButtons = false;
+    int32_t pointerSpeed = 100; // the stick's pointer speed, percent
+
+    bool operator==(const Settings&) const = default;
 };
+
+// The settings the running game reads (text speed, auto-advance, pointer
+// speed); the program sets them at start-up and when the player changes them.
+Settings& LiveSettings();
+
+// Frames a dialogue cell waits before it types, for the `index`th cell of a
+// page: one frame apart at Normal.
+int32_t TypingDelay(TextSpeed speed, int32_t index);
 
 // A language code as it may stand in an overlay pack's name: 1-16 letters,
 // digits, '-' or '_' (never a path).

@@ -1,9 +1,10 @@
 // Parsing and rewriting the settings text.
-#include "app/Settings.h"
+#include "framework/Settings.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <iterator>
 
 namespace torivela {
 
@@ -61,6 +62,24 @@ SettingKey WholeKey(std::string_view name, std::string_view expected, int32_t lo
             [field](const Settings& s) { return std::to_string(s.*field); }};
 }
 
+constexpr std::string_view TextSpeedNames[] = {"slow", "normal", "fast", "instant"};
+
+SettingKey TextSpeedKey() {
+    return {"text_speed", "slow, normal, fast or instant",
+            [](std::string_view v, Settings& s) {
+                for (size_t i = 0; i < std::size(TextSpeedNames); ++i) {
+                    if (v == TextSpeedNames[i]) {
+                        s.textSpeed = static_cast<TextSpeed>(i);
+                        return true;
+                    }
+                }
+                return false;
+            },
+            [](const Settings& s) {
+                return std::string(TextSpeedNames[static_cast<size_t>(s.textSpeed)]);
+            }};
+}
+
 // A line's key, when it is a `key = value` line.
 std::string_view LineKey(std::string_view line) {
     line = Trim(line);
@@ -70,6 +89,24 @@ std::string_view LineKey(std::string_view line) {
 }
 
 } // namespace
+
+Settings& LiveSettings() {
+    static Settings live;
+    return live;
+}
+
+int32_t TypingDelay(TextSpeed speed, int32_t index) {
+    switch (speed) {
+    case TextSpeed::Slow:
+        return index * 2;
+    case TextSpeed::Fast:
+        return index / 2;
+    case TextSpeed::Instant:
+        return 0;
+    default:
+        return index;
+    }
+}
 
 bool IsLanguageName(std::string_view name) {
     if (name.empty() || name.size() > 16) return false;
@@ -89,6 +126,12 @@ const std::vector<SettingKey>& SettingKeys() {
                  &Settings::effectsVolume),
         FlagKey("mute", &Settings::mute),
         LanguageKey(),
+        TextSpeedKey(),
+        FlagKey("auto_advance", &Settings::autoAdvance),
+        FlagKey("pause_when_inactive", &Settings::pauseInactive),
+        FlagKey("swap_mouse_buttons", &Settings::swapMouseButtons),
+        WholeKey("pointer_speed", "a whole number from 25 to 400", 25, 400,
+                 &Settings::pointerSpeed),
     };
     return keys;
 }

@@ -1,0 +1,210 @@
+// The options panel: its frame, rows, input and drawing.
+#include "dialogue/OptionsPanel.h"
+
+#include "anim/AnimCache.h"
+#include "blit/BlendMode.h"
+#include "core/GradientTable.h"
+#include "display/Display.h"
+#include "display/ImageSurface.h"
+#include "framework/GameServices.h"
+#include "framework/InputSnapshot.h"
+#include "input/InputSystem.h"
+#include "input/ScanCodes.h"
+#include "resource/PackArchive.h"
+#include "text/FontCache.h"
+#include "text/TextRenderer.h"
+
+#include <algorithm>
+
+namespace torivela {
+
+namespace {
+
+constexpr int32_t ChipSize = 16;
+constexpr int32_t FrameStyle = 0;
+// Ramps of the dialogue text: the group made for 24-pixel glyphs, as the talk
+// window's glyphs use it; body and name colours.
+constexpr int32_t RampGroup = 3;
+constexpr int32_t RampsPerGroup = 7;
+constexpr int32_t BodyColour = 1;
+constexpr int32_t NameColour = 4;
+constexpr const char* RowFontName = "FONT1418a.tfn";
+constexpr const char* TitleFontName = "FONT2024a.tfn";
+
+// Controller bits of the frame's button masks: the four directions, A, B, Start.
+constexpr uint32_t PadUp = 0x1;
+constexpr uint32_t PadDown = 0x2;
+constexpr uint32_t PadLeft = 0x4;
+constexpr uint32_t PadRight = 0x8;
+constexpr uint32_t PadA = 0x10;
+constexpr uint32_t PadB = 0x20;
+constexpr uint32_t PadStart = 0x10u << 7;
+
+bool KeyPressed(uint8_t code) {
+    return (inputSnapshot.keys[code] & 0x80) != 0;
+}
+
+bool Clicked(int button) {
+    return (inputSnapshot.mouseButton[static_cast<size_t>(button)] & MousePressed) != 0;
+}
+
+bool Inside(const Rect& r, int32_t x, int32_t y) {
+    return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
+}
+
+void Text(FontFile* font, Display& display, const std::string& text, int32_t x, int32_t y,
+          int32_t colour) {
+    if (!font) return;
+    const auto& ramp = gradientTable[static_cast<size_t>(RampGroup * RampsPerGroup + colour)];
+    DrawText(font, display, text.c_str(), x, y, ramp, OpaqueTextAlpha);
+}
+
+} // namespace
+
+OptionsPanel::OptionsPanel() = default;
+
+OptionsPanel::~OptionsPanel() {
+    ReleaseFonts();
+}
+
+bool OptionsPanel::OpenPressed() {
+    return KeyPressed(scan::F1) || (inputSnapshot.padPressed & PadStart);
+}
+
+Rect OptionsPanel::RowRect(int32_t row) {
+    const int32_t top = RowTop + row * RowHeight;
+    return {Left + 12, top, Left + Width - 12, top + RowHeight};
+}
+
+void OptionsPanel::Open() {
+    open = true;
+    padBefore = inputSnapshot.padHeld | inputSnapshot.padDirections;
+    PackArchive* data = services.packs[DataPack].get();
+    if (services.fontCache && data) {
+        if (!rowFont) rowFont = services.fontCache->Load(*data, RowFontName);
+        if (!titleFont) titleFont = services.fontCache->Load(*data, TitleFontName);
+    }
+    if (!frame) PaintFrame();
+}
+
+void OptionsPanel::Close() {
+    open = false;
+    note.reset();
+    ReleaseFonts();
+}
+
+void OptionsPanel::ReleaseFonts() {
+    if (services.fontCache) {
+        if (rowFont) services.fontCache->Release(rowFont);
+        if (titleFont) services.fontCache->Release(titleFont);
+    }
+    rowFont = titleFont = nullptr;
+}
+
+void OptionsPanel::PaintFrame() {
+    frame = std::make_unique<ImageSurface>(Width, Height, false, false);
+    PackArchive* data = services.packs[DataPack].get();
+    if (!services.animCache || !data || !frame->Valid()) return;
+    Animation* chips = services.animCache->LoadFromPack(*data, "WindowChip.ani", false, false);
+    if (!chips) return;
+    auto chip = [&](int32_t n, int32_t cx, int32_t cy) {
+        chips->DrawFrame(*frame, cx, cy, FrameStyle, n, BlendMode::Copy, FullAlpha);
+    };
+    const int32_t w = Width, h = Height;
+    for (int32_t cx = ChipSize; cx < w - ChipSize; cx += ChipSize)
+        for (int32_t cy = ChipSize; cy < h - ChipSize; cy += ChipSize)
+            chip(8, cx, cy);
+    for (int32_t cx = ChipSize; cx < w - ChipSize; cx += ChipSize) {
+        chip(4, cx, 0);
+        chip(5, cx, h - ChipSize);
+    }
+    for (int32_t cy = ChipSize; cy < h - ChipSize; cy += ChipSize) {
+        chip(6, 0, cy);
+        chip(7, w - ChipSize, cy);
+    }
+    chip(0, 0, 0);
+    chip(1, w - ChipSize, 0);
+    chip(2, 0, h - ChipSize);
+    chip(3, w - ChipSize, h - ChipSize);
+    services.animCache->Release(chips);
+}
+
+void OptionsPanel::Update(Settings& settings, const std::function<void(const Settings&)>& changed) {
+    if (!open) return;
+    const uint32_t pad = inputSnapshot.padHeld | inputSnapshot.padDirections;
+    const uint32_t padDown = pad & ~padBefore;
+    padBefore = pad;
+    if (KeyPressed(scan::F1) || KeyPressed(scan::Escape) ||
+        (inputSnapshot.padPressed & (PadStart | PadB))) {
+        Close();
+        return;
+    }
+    const auto change = [&](int32_t step) {
+        const Settings before = settings;
+        if (ChangeRow(static_cast<SettingRow>(selected), step, settings) && changed)
+            changed(before);
+    };
+    if (padDown & PadUp) selected = (selected + SettingRowCount - 1) % SettingRowCount;
+    if (padDown & PadDown) selected = (selected + 1) % SettingRowCount;
+    if (padDown & PadLeft) change(-1);
+    if (padDown & PadRight) change(1);
+    if (KeyPressed(scan::Return) || KeyPressed(scan::NumpadEnter) ||
+        (inputSnapshot.padPressed & PadA))
+        change(0);
+
+    const int32_t mx = inputSnapshot.mouseX;
+    const int32_t my = inputSnapshot.mouseY;
+    int32_t pointed = -1;
+    for (int32_t row = 0; row < SettingRowCount; ++row) {
+        if (Inside(RowRect(row), mx, my)) pointed = row;
+    }
+    if (inputSnapshot.mouseMoved && pointed >= 0) selected = pointed;
+    if (Clicked(0)) {
+        if (!Inside({Left, Top, Left + Width, Top + Height}, mx, my)) {
+            Close();
+            return;
+        }
+        if (pointed >= 0) {
+            selected = pointed;
+            if (mx >= LessX && mx < LessX + ArrowWidth)
+                change(-1);
+            else if (mx >= MoreX && mx < MoreX + ArrowWidth)
+                change(1);
+            else if (mx >= LessX + ArrowWidth && mx < MoreX)
+                change(0);
+        }
+    }
+}
+
+void OptionsPanel::Draw(const Settings& settings) {
+    Display* display = Display::Current();
+    if (!open || !display) return;
+    const bool japanese = settings.language == "ja";
+    display->FillRect(0, 0, 640, 480, 0, BlendMode::Alpha, 96);
+    if (frame && frame->Valid()) frame->Draw(*display, Left, Top, BlendMode::Copy, FullAlpha);
+    display->RectOutline(Left, Top, Left + Width, Top + Height, 0, BlendMode::Alpha, 128);
+    Text(titleFont, *display, PanelText(PanelWord::Title, japanese), Left + 24, Top + 16,
+         NameColour);
+    for (int32_t row = 0; row < SettingRowCount; ++row) {
+        const Rect r = RowRect(row);
+        const int32_t textY = r.top + (RowHeight - 18) / 2;
+        const bool current = row == selected;
+        if (current) display->FillRect(r, 0xFFFF, BlendMode::Alpha, 48);
+        const int32_t colour = current ? NameColour : BodyColour;
+        const auto which = static_cast<SettingRow>(row);
+        Text(rowFont, *display, RowLabel(which, japanese), Left + 24, textY, colour);
+        const bool action = which == SettingRow::ResetControls || which == SettingRow::ResetAll;
+        if (!action) {
+            Text(rowFont, *display, "<", LessX + 6, textY, colour);
+            Text(rowFont, *display, ">", MoreX + 6, textY, colour);
+        }
+        Text(rowFont, *display, RowValue(which, settings, japanese), LessX + ArrowWidth + 12, textY,
+             colour);
+    }
+    const int32_t footY = RowTop + SettingRowCount * RowHeight + 8;
+    if (note) Text(rowFont, *display, PanelText(*note, japanese), Left + 24, footY, NameColour);
+    Text(rowFont, *display, PanelText(PanelWord::Help, japanese), Left + 24, footY + 24,
+         BodyColour);
+}
+
+} // namespace torivela

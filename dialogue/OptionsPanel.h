@@ -1,0 +1,71 @@
+// OptionsPanel: the in-game options, drawn in the talk window's frame with the
+// dialogue fonts. While it is open the program runs no logic frame; the panel
+// reads the frame's input itself (keyboard, mouse, controller) and edits the
+// settings it is given; the program applies and keeps every change.
+#pragma once
+
+#include "display/Rect.h"
+#include "framework/SettingRows.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace torivela {
+
+class ImageSurface;
+class FontFile;
+
+class OptionsPanel {
+public:
+    static constexpr int32_t Left = 80;
+    static constexpr int32_t Top = 32;
+    static constexpr int32_t Width = 480;
+    static constexpr int32_t Height = 416;
+    static constexpr int32_t RowTop = Top + 50;
+    static constexpr int32_t RowHeight = 26;
+    // The value's arrows: their left edges and width.
+    static constexpr int32_t LessX = Left + 276;
+    static constexpr int32_t MoreX = Left + 440;
+    static constexpr int32_t ArrowWidth = 20;
+
+    OptionsPanel();
+    ~OptionsPanel();
+    OptionsPanel(const OptionsPanel&) = delete;
+    OptionsPanel& operator=(const OptionsPanel&) = delete;
+
+    // True when this frame's input asks for the panel (F1, the controller's Start).
+    static bool OpenPressed();
+
+    void Open();
+    void Close();
+    bool IsOpen() const { return open; }
+    int32_t Selected() const { return selected; }
+    // A line under the rows (the language applies later, its files missing).
+    void SetNote(std::optional<PanelWord> note) { this->note = note; }
+
+    // One frame of the open panel: moves, changes `settings` (calling
+    // `changed` with the settings before) or closes.
+    void Update(Settings& settings, const std::function<void(const Settings&)>& changed);
+    // Draws over the frame's picture.
+    void Draw(const Settings& settings);
+
+    // Screen places of a row and of its arrows, for the bot and tests.
+    static Rect RowRect(int32_t row);
+    static int32_t RowCentreY(int32_t row) { return RowTop + row * RowHeight + RowHeight / 2; }
+
+private:
+    void PaintFrame();
+    void ReleaseFonts();
+
+    bool open = false;
+    int32_t selected = 0;
+    uint32_t padBefore = 0; // the controller's held directions last frame
+    std::optional<PanelWord> note;
+    std::unique_ptr<ImageSurface> frame;
+    FontFile* rowFont = nullptr;
+    FontFile* titleFont = nullptr;
+};
+
+} // namespace torivela
