@@ -9,6 +9,7 @@
 #include "app/StopSignal.h"
 #include "core/Random.h"
 #include "display/Display.h"
+#include "framework/DialogueHistory.h"
 #include "framework/GameServices.h"
 #include "framework/HighScore.h"
 #include "framework/InputSnapshot.h"
@@ -92,9 +93,13 @@ void GameApp::OnCreate() {
     SeedRandom(seed);
     if (options.autoplay) {
         bot = std::make_unique<AutoplayBot>(latch.State(), options.menuItem, seed);
-        beforeFrame = [this] { bot->Frame(); };
+        // The bot waits while the game is paused, as the game does.
+        beforeFrame = [this] {
+            if (!Paused()) bot->Frame();
+        };
         if (options.autoplayController) {
             beforeFrame = [this] {
+                if (Paused()) return;
                 controllerBot.RestoreBotMouse(latch.State());
                 bot->Frame();
                 controllerBot.Frame(latch.State(), latch.Pointer());
@@ -145,11 +150,24 @@ void GameApp::SceneFrame(Scene* current) {
 }
 
 bool GameApp::PanelFrame() {
-    if (!panel.IsOpen()) {
-        if (!OptionsPanel::OpenPressed()) return false;
-        panel.Open();
-        SetPaused(PauseOptions, true);
+    if (history.IsOpen()) {
+        history.Update(StoryHistory());
+        if (!history.IsOpen()) SetPaused(PauseHistory, false);
         return true;
+    }
+    if (!panel.IsOpen()) {
+        if (OptionsPanel::OpenPressed()) {
+            panel.Open();
+            SetPaused(PauseOptions, true);
+            return true;
+        }
+        // The story's history, once there is a story.
+        if (currentScene == SceneStage && HistoryView::OpenPressed()) {
+            history.Open(StoryHistory());
+            SetPaused(PauseHistory, true);
+            return true;
+        }
+        return false;
     }
     panel.Update(settings, [this](const Settings& before) { ApplySettings(before); });
     if (!panel.IsOpen()) SetPaused(PauseOptions, false);
@@ -168,6 +186,7 @@ void GameApp::SetSettings(const Settings& wanted) {
     settings = wanted;
     LiveSettings() = settings;
     shownLanguage = settings.language;
+    StoryHistory().SetLanguage(shownLanguage);
     latch.SetSwapMouseButtons(settings.swapMouseButtons);
     latch.SetPointerSpeed(settings.pointerSpeed);
 }
@@ -221,8 +240,14 @@ void GameApp::SwitchLanguage(const std::string& language) {
         static_cast<TitleScene*>(scene.get())->ReloadPictures();
 }
 
+bool GameApp::OverlaysPresent(const std::array<std::string, 3>& packs,
+                              const std::string& language) {
+    return language == "en" || PackArchive(OverlayPackPath(packs[ScriptPack], language)).IsOpen();
+}
+
 void GameApp::ReopenOverlays(const std::string& language) {
     shownLanguage = language;
+    StoryHistory().SetLanguage(language);
     for (size_t i = 0; i < packPaths.size(); ++i) {
         if (auto* pack = dynamic_cast<OverlaidPack*>(services.packs[i].get()))
             pack->SetOverlay(OverlayPackPath(packPaths[i], language));
@@ -275,6 +300,7 @@ void GameApp::RunFrame(bool drawn) {
     if (drawn) {
         if (scene) scene->Draw();
         panel.Draw(settings);
+        history.Draw(StoryHistory());
         PresentFrame();
         pump.FrameDrawn();
         if (!Paused()) ++drawnFrames;

@@ -9,6 +9,7 @@
 #include "app/MainWindow.h"
 #include "app/Options.h"
 #include "app/UserFiles.h"
+#include "dialogue/HistoryView.h"
 #include "dialogue/OptionsPanel.h"
 #include "framework/Settings.h"
 #include "sound/SoundEffect.h"
@@ -81,6 +82,9 @@ public:
     // Whether a language's overlay packs are at hand (the web page may fetch
     // them later); without a hook, whether Script.L.tpf opens beside Script.tpf.
     std::function<bool(const std::string& language)> languageReady;
+    // Whether Script.<language>.tpf opens beside the script pack ("en" needs none).
+    static bool OverlaysPresent(const std::array<std::string, 3>& packs,
+                                const std::string& language);
     // Alt+Enter switched the screen.
     void ScreenSwitched(bool fullScreen) { settings.fullScreen = fullScreen; }
 
@@ -89,6 +93,7 @@ public:
     bool Paused() const { return pauseReasons != 0; }
     int64_t PausedFrames() const { return pausedFrames; }
     const OptionsPanel& Panel() const { return panel; }
+    const HistoryView& History() const { return history; }
     // The language the game shows (a switch during a stage waits for the next start).
     const std::string& ShownLanguage() const { return shownLanguage; }
 
@@ -98,7 +103,8 @@ private:
     // --debug: F3 shows frame counts, frame work time, objects per layer.
     void QueueDebugOverlay();
     void RunFrame(bool drawn);
-    // The options panel's part of a frame; true when it had the frame's input.
+    // The options panel's and the history's part of a frame; true when one
+    // of them had the frame's input.
     bool PanelFrame();
     void ApplySettings(const Settings& before);
     void SwitchLanguage(const std::string& language);
@@ -123,6 +129,7 @@ private:
     double frameWorkMsTotal = 0;
     Settings settings;
     OptionsPanel panel;
+    HistoryView history;
     SoundEffect panelSound; // the panel's own sound, heard while the game is held
     uint32_t pauseReasons = 0;
     int64_t pausedFrames = 0;

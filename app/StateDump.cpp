@@ -5,6 +5,7 @@
 #include "battle/BattleState.h"
 #include "battle/Character.h"
 #include "core/Random.h"
+#include "framework/DialogueHistory.h"
 #include "framework/GameServices.h"
 #include "framework/HighScore.h"
 #include "framework/ObjectManager.h"
@@ -28,6 +29,8 @@ std::string StateJson(const GameApp& app) {
     out << "  \"scene\": " << app.FrameScene() << ",\n";
     out << "  \"language\": \"" << app.ShownLanguage() << "\",\n";
     out << "  \"options\": {\"open\": " << (app.Panel().IsOpen() ? "true" : "false") << "},\n";
+    out << "  \"history\": {\"open\": " << (app.History().IsOpen() ? "true" : "false")
+        << ", \"pages\": " << StoryHistory().Size() << "},\n";
     out << "  \"pausedFrames\": " << app.PausedFrames() << ",\n";
     const StageScene* stage = StageScene::Current();
     out << "  \"scriptRunState\": " << static_cast<int32_t>(scriptRunState) << ",\n";

@@ -4,11 +4,13 @@
 // animation-frame callbacks instead of a loop of its own.
 #include "app/GameApp.h"
 #include "app/Options.h"
+#include "app/SettingsFile.h"
 #include "app/StartupConfig.h"
 #include "app/StateDump.h"
 #include "framework/GameServices.h"
 #include "framework/HighScore.h"
 #include "framework/Scene.h"
+#include "platform/web/WebLanguage.h"
 #include "platform/web/WebWindow.h"
 #include "sound/MusicStream.h"
 
@@ -24,9 +26,10 @@
 
 // Writes the in-memory save folder back to IndexedDB.
 EM_JS(void, WebSyncSaves, (), {
-    FS.syncfs(false, function(error) {
-        if (error) console.warn('torivela: cannot store the saved files: ' + error);
-    });
+    FS.syncfs(
+        false, function(error) {
+            if (error) console.warn('torivela: cannot store the saved files: ' + error);
+        });
 });
 
 EM_JS(void, WebTitleShown, (), {
@@ -41,6 +44,8 @@ using namespace torivela;
 // skipped draws and one drawn frame.
 constexpr int MaxFramesPerCallback = 64;
 constexpr const char* SaveDir = "/save";
+// The options panel's settings, kept in the save folder (IndexedDB).
+constexpr const char* SettingsPath = "/save/torivela.ini";
 
 std::unique_ptr<web::WebWindow> platform;
 std::unique_ptr<GameApp> app;
@@ -158,10 +163,40 @@ int main(int argc, char** argv) {
     WindowSettings settings;
     settings.fullScreen = false;
 
+    // The settings the panel keeps, then the query's flags over them.
+    Options& options = parsed.options;
+    Settings kept;
+    LoadSettingsFile(SettingsPath, kept);
+    if (options.mute) kept.mute = true;
+    if (options.musicVolume) kept.musicVolume = *options.musicVolume;
+    if (options.effectsVolume) kept.effectsVolume = *options.effectsVolume;
+    if (options.language) kept.language = *options.language;
+    options.mute = kept.mute;
+    options.musicVolume = kept.musicVolume;
+    options.effectsVolume = kept.effectsVolume;
+    options.language = kept.language;
+
     platform = std::make_unique<web::WebWindow>();
-    app = std::make_unique<GameApp>(parsed.options, *platform);
+    app = std::make_unique<GameApp>(options, *platform);
+    app->SetSettings(kept);
+    app->keepSettings = [](const Settings& before, const Settings& after) {
+        for (const SettingKey& key : SettingKeys()) {
+            const std::string value = key.get(after);
+            if (value == key.get(before)) continue;
+            if (auto failure = RememberSetting(SettingsPath, key.name, value)) {
+                std::cerr << "torivela: cannot keep the setting (" << *failure << ")\n";
+                return;
+            }
+        }
+        WebSyncSaves();
+    };
+    // The page may not have fetched a language's overlays yet: it says so.
+    app->languageReady = [](const std::string& language) {
+        const std::optional<bool> answer = web::LanguagePacksReady(language);
+        return answer ? *answer : GameApp::OverlaysPresent(app->PackPaths(), language);
+    };
     if (!parsed.options.recordPath.empty()) {
-        if (auto error = app->Latch().StartRecording(parsed.options.recordPath)) {
+        if (auto error = app->Latch().StartRecording(parsed.options.recordPath, kept)) {
             std::cerr << "torivela: " << *error << '\n';
             return 1;
         }

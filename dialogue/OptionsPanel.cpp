@@ -84,7 +84,7 @@ void OptionsPanel::Open() {
         if (!rowFont) rowFont = services.fontCache->Load(*data, RowFontName);
         if (!titleFont) titleFont = services.fontCache->Load(*data, TitleFontName);
     }
-    if (!frame) PaintFrame();
+    if (!frame) frame = PaintChipFrame(Width, Height);
 }
 
 void OptionsPanel::Close() {
@@ -101,16 +101,15 @@ void OptionsPanel::ReleaseFonts() {
     rowFont = titleFont = nullptr;
 }
 
-void OptionsPanel::PaintFrame() {
-    frame = std::make_unique<ImageSurface>(Width, Height, false, false);
+std::unique_ptr<ImageSurface> PaintChipFrame(int32_t w, int32_t h) {
+    auto frame = std::make_unique<ImageSurface>(w, h, false, false);
     PackArchive* data = services.packs[DataPack].get();
-    if (!services.animCache || !data || !frame->Valid()) return;
+    if (!services.animCache || !data || !frame->Valid()) return frame;
     Animation* chips = services.animCache->LoadFromPack(*data, "WindowChip.ani", false, false);
-    if (!chips) return;
+    if (!chips) return frame;
     auto chip = [&](int32_t n, int32_t cx, int32_t cy) {
         chips->DrawFrame(*frame, cx, cy, FrameStyle, n, BlendMode::Copy, FullAlpha);
     };
-    const int32_t w = Width, h = Height;
     for (int32_t cx = ChipSize; cx < w - ChipSize; cx += ChipSize)
         for (int32_t cy = ChipSize; cy < h - ChipSize; cy += ChipSize)
             chip(8, cx, cy);
@@ -127,6 +126,7 @@ void OptionsPanel::PaintFrame() {
     chip(2, 0, h - ChipSize);
     chip(3, w - ChipSize, h - ChipSize);
     services.animCache->Release(chips);
+    return frame;
 }
 
 void OptionsPanel::Update(Settings& settings, const std::function<void(const Settings&)>& changed) {

@@ -17,6 +17,9 @@ namespace torivela {
 class ImageSurface;
 class FontFile;
 
+// A window of `width` x `height` painted with the talk window's chips.
+std::unique_ptr<ImageSurface> PaintChipFrame(int32_t width, int32_t height);
+
 class OptionsPanel {
 public:
     static constexpr int32_t Left = 80;
@@ -56,7 +59,6 @@ public:
     static int32_t RowCentreY(int32_t row) { return RowTop + row * RowHeight + RowHeight / 2; }
 
 private:
-    void PaintFrame();
     void ReleaseFonts();
 
     bool open = false;

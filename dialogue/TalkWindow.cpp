@@ -10,6 +10,7 @@
 #include "dialogue/WindowEffects.h"
 #include "display/Display.h"
 #include "display/ImageSurface.h"
+#include "framework/DialogueHistory.h"
 #include "framework/DialogueSlots.h"
 #include "framework/GameServices.h"
 #include "framework/InputSnapshot.h"
@@ -369,6 +370,7 @@ void TalkWindow::SetMessage(const char* name, const char* text) {
         messageText = nullptr;
     }
     currentName = CutName(name);
+    StoryHistory().Add(currentName, text ? text : "");
     if (!services.objects) return;
     if (currentName != previousName) {
         if (nameLabel) {

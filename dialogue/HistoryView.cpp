@@ -1,0 +1,127 @@
+// The history view: its lines, scrolling, input and drawing.
+#include "dialogue/HistoryView.h"
+
+#include "blit/BlendMode.h"
+#include "core/GradientTable.h"
+#include "dialogue/OptionsPanel.h"
+#include "display/Display.h"
+#include "display/ImageSurface.h"
+#include "framework/DialogueHistory.h"
+#include "framework/GameServices.h"
+#include "framework/InputSnapshot.h"
+#include "input/InputSystem.h"
+#include "input/ScanCodes.h"
+#include "resource/PackArchive.h"
+#include "text/FontCache.h"
+#include "text/TextRenderer.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+namespace torivela {
+
+namespace {
+
+constexpr int32_t RampGroup = 3;
+constexpr int32_t RampsPerGroup = 7;
+constexpr int32_t BodyColour = 1;
+constexpr int32_t NameColour = 4;
+constexpr const char* FontName = "FONT1418a.tfn";
+constexpr uint32_t PadUp = 0x1;
+constexpr uint32_t PadDown = 0x2;
+constexpr uint32_t PadB = 0x20;
+constexpr uint32_t PadLeftShoulder = 0x10u << 4;
+constexpr int32_t TextTop = HistoryView::Top + 16;
+constexpr int32_t VisibleLines = (HistoryView::Height - 32) / HistoryView::LineHeight;
+
+bool KeyPressed(uint8_t code) {
+    return (inputSnapshot.keys[code] & 0x80) != 0;
+}
+
+// Calls `line(colour, text)` for every line the history shows, oldest first: a
+// page's speaker, then its text cut to the view's width at cell boundaries.
+void ForEachLine(const DialogueHistory& history,
+                 const std::function<void(int32_t, const std::string&)>& line) {
+    const size_t width = size_t{HistoryView::LineCells} * 2;
+    for (size_t i = 0; i < history.Size(); ++i) {
+        const HistoryPage& page = history.Page(i);
+        if (!page.speaker.empty()) line(NameColour, page.speaker);
+        for (const std::string& text : page.lines) {
+            for (size_t at = 0; at < text.size() || at == 0; at += width) {
+                line(BodyColour, text.substr(at, width));
+                if (text.empty()) break;
+            }
+        }
+    }
+}
+
+} // namespace
+
+HistoryView::HistoryView() = default;
+
+HistoryView::~HistoryView() {
+    if (font && services.fontCache) services.fontCache->Release(font);
+}
+
+bool HistoryView::OpenPressed() {
+    return KeyPressed(scan::PageUp) || (inputSnapshot.padPressed & PadLeftShoulder);
+}
+
+int32_t HistoryView::LineCount(const DialogueHistory& history) const {
+    int32_t count = 0;
+    ForEachLine(history, [&](int32_t, const std::string&) { ++count; });
+    return count;
+}
+
+void HistoryView::Open(const DialogueHistory&) {
+    open = true;
+    scroll = 0;
+    padBefore = inputSnapshot.padHeld | inputSnapshot.padDirections;
+    PackArchive* data = services.packs[DataPack].get();
+    if (!font && services.fontCache && data) font = services.fontCache->Load(*data, FontName);
+    if (!frame) frame = PaintChipFrame(Width, Height);
+}
+
+void HistoryView::Close() {
+    open = false;
+    if (font && services.fontCache) services.fontCache->Release(font);
+    font = nullptr;
+}
+
+void HistoryView::Update(const DialogueHistory& history) {
+    if (!open) return;
+    const uint32_t pad = inputSnapshot.padHeld | inputSnapshot.padDirections;
+    const uint32_t padDown = pad & ~padBefore;
+    padBefore = pad;
+    if (KeyPressed(scan::Escape) || (inputSnapshot.padPressed & PadB) ||
+        (inputSnapshot.mouseButton[0] & MousePressed) ||
+        (inputSnapshot.mouseButton[1] & MousePressed)) {
+        Close();
+        return;
+    }
+    const int32_t most = std::max(0, LineCount(history) - VisibleLines);
+    if ((padDown & PadUp) || KeyPressed(scan::PageUp)) ++scroll;
+    if (padDown & PadDown) --scroll;
+    scroll = std::clamp(scroll, 0, most);
+}
+
+void HistoryView::Draw(const DialogueHistory& history) {
+    Display* display = Display::Current();
+    if (!open || !display) return;
+    display->FillRect(0, 0, 640, 480, 0, BlendMode::Alpha, 96);
+    if (frame && frame->Valid()) frame->Draw(*display, Left, Top, BlendMode::Copy, FullAlpha);
+    if (!font) return;
+    const int32_t total = LineCount(history);
+    const int32_t first = std::max(0, total - VisibleLines - scroll);
+    int32_t index = 0;
+    ForEachLine(history, [&](int32_t colour, const std::string& text) {
+        const int32_t row = index++ - first;
+        if (row < 0 || row >= VisibleLines) return;
+        const auto& ramp = gradientTable[static_cast<size_t>(RampGroup * RampsPerGroup + colour)];
+        DrawText(font, *display, text.c_str(), Left + 24, TextTop + row * LineHeight, ramp,
+                 OpaqueTextAlpha);
+    });
+}
+
+} // namespace torivela
