@@ -10,6 +10,10 @@ if(NOT EXISTS ${DEBUG_FONT_CPP})
 endif()
 list(APPEND ENGINE_SOURCES ${DEBUG_FONT_CPP})
 
+# WebAssembly SIMD: the blend spans' SSE2 code compiles through Emscripten's
+# SSE2 headers into 128-bit wasm vectors (every browser the page supports runs them).
+add_compile_options(-msimd128 -msse2)
+
 # No threads: the music refills run from the main loop (see platform/web/WebAudio.h).
 add_library(torivela_engine STATIC ${ENGINE_SOURCES})
 target_include_directories(torivela_engine PUBLIC ${CMAKE_SOURCE_DIR})
