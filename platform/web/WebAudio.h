@@ -31,10 +31,10 @@ private:
     Clock& clock;
     Mixer* mixer = nullptr;
     bool audible = true;
-    bool playing = false;    // frames go to the page's output
-    uint64_t framesDone = 0; // clocked: frames moved on since startMs
+    bool playing = false;     // frames go to the page's output
+    uint64_t framesDone = 0;  // clocked: frames moved on since startMs
     uint32_t startMs = 0;
-    double written = 0; // playing: frames handed to the output
+    double written = 0;       // playing: frames handed to the output
     std::vector<int16_t> chunk;
 };
 
