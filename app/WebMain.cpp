@@ -9,6 +9,7 @@
 #include "app/StartupConfig.h"
 #include "app/StateDump.h"
 #include "battle/BattleState.h"
+#include "battle/Character.h"
 #include "framework/GameServices.h"
 #include "framework/HighScore.h"
 #include "framework/Scene.h"
@@ -144,9 +145,19 @@ void MainLoopPass() {
 
 extern "C" {
 
-// The --dump-state JSON of the running game.
+// The --dump-state JSON of the running game, with the player's aim and speed
+// (what touch input is seen to steer) added as "playerControl".
 EMSCRIPTEN_KEEPALIVE const char* torivela_state_json() {
     stateText = app ? StateJson(*app) : std::string("null");
+    const size_t end = stateText.rfind('}');
+    if (app && battle.player && end != std::string::npos && end > 0) {
+        const Character& p = *battle.player;
+        stateText.insert(end - 1, ",\n  \"playerControl\": {\"targetX\": " +
+                                      std::to_string(p.targetX) +
+                                      ", \"targetY\": " + std::to_string(p.targetY) +
+                                      ", \"targetSpeed\": " + std::to_string(p.targetSpeed) +
+                                      ", \"speed\": " + std::to_string(p.speed) + "}");
+    }
     return stateText.c_str();
 }
 

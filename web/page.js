@@ -203,6 +203,8 @@
       for (const byte of FS.readFile(path)) binary += String.fromCharCode(byte);
       files[name] = btoa(binary);
     }
+    // The page's settings even when they were never changed (no file yet).
+    if (!files['web-settings.json']) files['web-settings.json'] = btoa(JSON.stringify(settings));
     return JSON.stringify({ format: savesFormat, version: 1, files }, null, 1);
   }
 
