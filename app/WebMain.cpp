@@ -152,11 +152,11 @@ EMSCRIPTEN_KEEPALIVE const char* torivela_state_json() {
     const size_t end = stateText.rfind('}');
     if (app && battle.player && end != std::string::npos && end > 0) {
         const Character& p = *battle.player;
-        stateText.insert(end - 1, ",\n  \"playerControl\": {\"targetX\": " +
-                                      std::to_string(p.targetX) +
-                                      ", \"targetY\": " + std::to_string(p.targetY) +
-                                      ", \"targetSpeed\": " + std::to_string(p.targetSpeed) +
-                                      ", \"speed\": " + std::to_string(p.speed) + "}");
+        stateText.insert(end - 1,
+                         ",\n  \"playerControl\": {\"targetX\": " + std::to_string(p.targetX) +
+                             ", \"targetY\": " + std::to_string(p.targetY) +
+                             ", \"targetSpeed\": " + std::to_string(p.targetSpeed) +
+                             ", \"speed\": " + std::to_string(p.speed) + "}");
     }
     return stateText.c_str();
 }

@@ -30,8 +30,9 @@ EM_JS(void, WebFetchLanguage, (const char* language, int id), {
     const lang = UTF8ToString(language);
     const page = window.torivelaPage;
     const fetched = page && page.fetchLanguage ? page.fetchLanguage(lang) : Promise.resolve(false);
-    fetched.then(function(ok) { Module._torivela_language_fetched(id, ok ? 1 : 0); },
-                 function() { Module._torivela_language_fetched(id, 0); });
+    fetched.then(
+        function(ok) { Module._torivela_language_fetched(id, ok ? 1 : 0); },
+        function() { Module._torivela_language_fetched(id, 0); });
 });
 
 namespace torivela::web {
