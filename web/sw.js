@@ -25,6 +25,16 @@ function fileOf(request) {
   return name in FILES ? name : null;
 }
 
+// Whether an older build's cache holds any version of the file.
+async function hadAny(name) {
+  for (const key of await caches.keys()) {
+    if (key === CACHE || !key.startsWith('torivela-')) continue;
+    const requests = await (await caches.open(key)).keys();
+    if (requests.some((r) => new URL(r.url).pathname.endsWith('/' + name))) return true;
+  }
+  return false;
+}
+
 async function olderCopy(name) {
   for (const key of await caches.keys()) {
     if (key === CACHE || !key.startsWith('torivela-')) continue;
@@ -37,12 +47,12 @@ async function olderCopy(name) {
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    const first = !(await caches.keys()).some((key) => key !== CACHE && key.startsWith('torivela-'));
     await Promise.all(Object.keys(FILES).map(async (name) => {
       if (await cache.match(keyOf(name))) return;
       const older = await olderCopy(name);
       if (older) return cache.put(keyOf(name), older);
-      if (first && LAZY.test(name)) return undefined;
+      // Packs this browser never fetched (a first visit, another language) wait for the page.
+      if (LAZY.test(name) && !(await hadAny(name))) return undefined;
       const response = await fetch(name, { cache: 'reload' });
       if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
       return cache.put(keyOf(name), response);
@@ -73,7 +83,8 @@ self.addEventListener('fetch', (event) => {
     const hit = await cache.match(keyOf(name));
     if (hit) return hit;
     const response = await fetch(event.request);
-    if (response.ok) await cache.put(keyOf(name), response.clone());
+    // Kept as it streams to the page, whose progress bar follows it.
+    if (response.ok) event.waitUntil(cache.put(keyOf(name), response.clone()));
     return response;
   })());
 });
