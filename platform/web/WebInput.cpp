@@ -166,9 +166,11 @@ void WebInput::TouchStart(int id, double x, double y, double shownWidth, double 
     fingerStartX = x;
     fingerStartY = y;
     MouseMoved(x, y, shownWidth, shownHeight);
+    fingerReadMark = mouseReads;
     if (!touchBattle) {
         finger = Finger::Clicking;
-        MouseButton(LeftButton, true);
+        clickPressed = false;
+        clickReleased = false;
     } else if (nowMs - lastTapMs <= DoubleTapMs &&
                Distance(x, y, lastTapX, lastTapY) <= DoubleTapSlop) {
         finger = Finger::Running;
@@ -201,6 +203,14 @@ void WebInput::TouchEnd(int id, double nowMs) {
     case Finger::Running:
         MouseButton(MiddleButton, false);
         break;
+    case Finger::Clicking:
+        if (!clickPressed) {
+            // Pressed and released at the next pass.
+            clickReleased = true;
+            return;
+        }
+        MouseButton(LeftButton, false);
+        break;
     default:
         MouseButton(LeftButton, false);
         break;
@@ -213,6 +223,15 @@ void WebInput::TouchTick(double nowMs) {
     if (finger == Finger::Pending && nowMs - fingerDownMs >= HoldMs) {
         finger = Finger::Walking;
         MouseButton(LeftButton, true);
+    }
+    if (finger == Finger::Clicking && !clickPressed && mouseReads > fingerReadMark) {
+        clickPressed = true;
+        MouseButton(LeftButton, true);
+        if (clickReleased) {
+            MouseButton(LeftButton, false);
+            finger = Finger::None;
+            fingerId = -1;
+        }
     }
 }
 
@@ -231,6 +250,7 @@ bool WebInput::ReadKeyboard(KeyTable& keys) {
 }
 
 bool WebInput::ReadMouse(MouseReading& mouse) {
+    ++mouseReads;
     mouse = mouseState;
     for (int b = 0; b < 3; ++b)
         mouse.buttons[b] = mouse.buttons[b] || buttonsPressedSinceRead[b];

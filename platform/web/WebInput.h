@@ -60,6 +60,8 @@ private:
     bool padPresent = false;
 
     // The finger that drives the pointer; other fingers are ignored.
+    // Clicking: a finger outside a battle, pressed once a frame has seen the
+    // pointer at it (a menu item is pointed at before it is clicked).
     enum class Finger { None, Pending, Walking, Running, Clicking };
     Finger finger = Finger::None;
     int fingerId = -1;
@@ -68,6 +70,10 @@ private:
     double lastTapMs = -1e9;
     double lastTapX = 0, lastTapY = 0;
     bool touchBattle = false;
+    bool clickPressed = false;  // Clicking: the left button is down
+    bool clickReleased = false; // Clicking: the finger left before the press
+    uint64_t mouseReads = 0;    // ReadMouse calls, to know a frame saw the pointer
+    uint64_t fingerReadMark = 0;
 };
 
 } // namespace torivela::web

@@ -84,8 +84,8 @@ async function pictureToPage(page, x, y) {
   return [box.x + ((x + 0.5) * box.width) / 640, box.y + ((y + 0.5) * box.height) / 480];
 }
 
-async function startGame(page, query) {
-  await page.goto(options.url + query, { waitUntil: 'load' });
+async function startGame(page, query, base = options.url) {
+  await page.goto(base + query, { waitUntil: 'load' });
   await page.waitForSelector('#cover.ready', { timeout: 120000 });
   await page.click('#cover');
   await page.waitForFunction(() => window.torivela.titleTime() !== null, { timeout: 60000 });
@@ -240,50 +240,67 @@ await check('touch on a phone held sideways: taps start the game, a held finger 
   await sleep(4000); // the stage announcement; the player stands still until it ends
   await page.screenshot({ path: path.join(out, 'phone-landscape-battle.png') });
 
-  // A held finger: the left button at the finger, a walk toward it.
-  let s = await state(page);
-  const from = [s.player.x / 256, s.player.y / 256];
-  const goal = [from[0] < 320 ? from[0] + 160 : from[0] - 160, from[1] < 240 ? from[1] + 100 : from[1] - 100];
-  await page.touchscreen.touchStart(...(await pictureToPage(page, goal[0], goal[1])));
-  await sleep(900);
-  s = await state(page);
-  await page.touchscreen.touchEnd();
-  const walked = distance(from[0], from[1], goal[0], goal[1]) - distance(s.player.x / 256, s.player.y / 256, goal[0], goal[1]);
-  expect(s.playerControl.targetSpeed === 512, 'held finger: target speed ' + s.playerControl.targetSpeed + ', not a walk');
-  expect(walked > 20, `held finger: the player came only ${walked.toFixed(1)} px nearer`);
+  // Opponents may knock the player about, when it takes no orders: each
+  // gesture is tried again, a few times, until the player was free to follow it.
+  const attempt = async (what, body) => {
+    let last;
+    for (let i = 0; i < 4; ++i) {
+      last = await body();
+      if (last.ok) return last;
+      await sleep(1000);
+    }
+    throw new Error(what + ': ' + last.why);
+  };
+  const idle = () => waitForState(page, (s) => s.player.state === 0 && s.enemies.some((e) => e.state !== 7), 'the player idle', 20);
 
-  // A tap on an opponent: a bomb thrown at the tapped point, no walk.
-  s = await waitForState(page, (s) => s.player.state === 0 && s.enemies.some((e) => e.state !== 7), 'the player idle', 10);
-  const enemy = s.enemies.filter((e) => e.state !== 7)
-    .map((e) => [Math.min(630, Math.max(10, Math.round(e.x / 256))), Math.min(470, Math.max(10, Math.round(e.y / 256)))])[0];
-  await page.touchscreen.tap(...(await pictureToPage(page, enemy[0], enemy[1])));
-  let thrown = null;
-  for (let i = 0; i < 40 && !thrown; ++i) {
+  // A held finger: the left button at the finger, a walk toward it.
+  const walk = await attempt('held finger', async () => {
+    const s = await idle();
+    const from = [s.player.x / 256, s.player.y / 256];
+    const goal = [from[0] < 320 ? from[0] + 160 : from[0] - 160, from[1] < 240 ? from[1] + 100 : from[1] - 100];
+    await page.touchscreen.touchStart(...(await pictureToPage(page, goal[0], goal[1])));
+    await sleep(900);
     const t = await state(page);
-    if (t.player.state === 4) thrown = t;
-    else await sleep(25);
-  }
-  expect(thrown, 'the tap threw no bomb');
-  const aim = [thrown.playerControl.targetX / 256, thrown.playerControl.targetY / 256];
-  expect(distance(aim[0], aim[1], enemy[0], enemy[1]) <= 3, `thrown at ${aim}, the opponent at ${enemy}`);
+    await page.touchscreen.touchEnd();
+    const walked = distance(from[0], from[1], goal[0], goal[1]) - distance(t.player.x / 256, t.player.y / 256, goal[0], goal[1]);
+    return { ok: t.playerControl.targetSpeed === 512 && walked > 20, walked,
+             why: `target speed ${t.playerControl.targetSpeed}, ${walked.toFixed(1)} px nearer` };
+  });
+
+  // A tap on an opponent: a bomb thrown at the tapped point.
+  const bomb = await attempt('tap on an opponent', async () => {
+    const s = await idle();
+    const enemy = s.enemies.filter((e) => e.state !== 7)
+      .map((e) => [Math.min(630, Math.max(10, Math.round(e.x / 256))), Math.min(470, Math.max(10, Math.round(e.y / 256)))])[0];
+    await page.touchscreen.tap(...(await pictureToPage(page, enemy[0], enemy[1])));
+    for (let i = 0; i < 40; ++i) {
+      const t = await state(page);
+      if (t.player.state === 4) {
+        const aim = [t.playerControl.targetX / 256, t.playerControl.targetY / 256];
+        return { ok: distance(aim[0], aim[1], enemy[0], enemy[1]) <= 3, aim, why: `thrown at ${aim}, the opponent at ${enemy}` };
+      }
+      await sleep(25);
+    }
+    return { ok: false, why: 'no bomb thrown' };
+  });
 
   // Tap, then hold at once: the middle button, a run.
-  await waitForState(page, (s) => s.player.state === 0, 'the player idle again', 10);
-  s = await state(page);
-  const runGoal = [s.player.x / 256 < 320 ? 560 : 80, s.player.y / 256 < 240 ? 400 : 80];
-  const at = await pictureToPage(page, runGoal[0], runGoal[1]);
-  await page.touchscreen.tap(...at);
-  await sleep(80);
-  await page.touchscreen.touchStart(...at);
-  await sleep(500);
-  const running = await state(page);
-  await page.touchscreen.touchEnd();
-  expect(running.playerControl.targetSpeed === 1024, 'tap and hold: target speed ' + running.playerControl.targetSpeed + ', not a run');
+  const run = await attempt('tap and hold', async () => {
+    const s = await idle();
+    const at = await pictureToPage(page, s.player.x / 256 < 320 ? 560 : 80, s.player.y / 256 < 240 ? 400 : 80);
+    await page.touchscreen.tap(...at);
+    await sleep(80);
+    await page.touchscreen.touchStart(...at);
+    await sleep(500);
+    const t = await state(page);
+    await page.touchscreen.touchEnd();
+    return { ok: t.playerControl.targetSpeed === 1024, why: 'target speed ' + t.playerControl.targetSpeed };
+  });
 
   const page2 = await page.evaluate(() => ({ scroll: scrollX + scrollY, touchAction: getComputedStyle(document.getElementById('stage')).touchAction }));
   expect(page2.scroll === 0 && page2.touchAction === 'none', 'the page moved or lets the browser take touches: ' + JSON.stringify(page2));
   await context.close();
-  return `walked ${walked.toFixed(0)} px, bomb at (${aim.map((v) => v.toFixed(0))}), run speed ${running.playerControl.targetSpeed}`;
+  return `walked ${walk.walked.toFixed(0)} px nearer, bomb at (${bomb.aim.map((v) => v.toFixed(0))}), ran`;
 });
 
 await check('a phone held upright: the picture on top, the buttons and the hint to turn below', async () => {
@@ -417,7 +434,7 @@ await check('offline: a visited page reloads to the title with no server; the ma
   let server = await startServer(site, port);
   const { context, page } = await freshPage({ width: 1000, height: 760 });
   try {
-    await startGame(page, '?seed=8&lang=en');
+    await startGame(page, '?seed=8&lang=en', url);
     const cdp = await page.createCDPSession();
     const manifest = await cdp.send('Page.getAppManifest');
     expect(manifest.errors.length === 0, 'manifest errors: ' + JSON.stringify(manifest.errors));
@@ -436,7 +453,7 @@ await check('offline: a visited page reloads to the title with no server; the ma
     }, { timeout: 30000, polling: 500 });
 
     await stopServer(server);
-    await startGame(page, '?seed=8&lang=en');
+    await startGame(page, '?seed=8&lang=en', url);
     expect((await state(page)).scene === 2, 'offline: not the title');
 
     // A changed build under the same address.
