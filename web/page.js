@@ -261,9 +261,10 @@
       console.warn('torivela: no offline play: ' + e.message);
       return;
     }
+    let updateAsked = false;
     const offer = (worker) => {
       $('update').classList.add('shown');
-      $('reload').onclick = () => worker.postMessage('activate');
+      $('reload').onclick = () => { updateAsked = true; worker.postMessage('activate'); };
     };
     const watch = (worker) => worker.addEventListener('statechange', () => {
       if (worker.state === 'installed' && navigator.serviceWorker.controller) offer(worker);
@@ -275,7 +276,7 @@
     const hadController = !!navigator.serviceWorker.controller;
     navigator.serviceWorker.addEventListener('controllerchange', () => {
       // The new build took over after "reload": run it.
-      if (hadController && !reloading) { reloading = true; location.reload(); }
+      if (updateAsked && !reloading) { reloading = true; location.reload(); }
     });
     if (hadController) return;
     await Promise.race([
