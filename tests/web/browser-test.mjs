@@ -308,7 +308,7 @@ await check('a phone held upright: the picture on top, the buttons and the hint 
   await startGame(page, '?seed=6&lang=en');
   await sleep(1500);
   const layout = await page.evaluate(() => {
-    const r = (id) => document.getElementById(id).getBoundingClientRect();
+    const r = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
     return { canvas: r('canvas'), header: r('fullscreen'), turn: r('turn'), width: innerWidth };
   });
   await page.screenshot({ path: path.join(out, 'phone-portrait-title.png') });
