@@ -60,7 +60,7 @@ if(EXISTS ${GTEST_SOURCE_DIR}/src/gtest-all.cc)
     target_compile_definitions(torivela_blit_tests PRIVATE GTEST_HAS_PTHREAD=0)
     target_link_libraries(torivela_blit_tests PRIVATE torivela_engine)
     target_link_options(torivela_blit_tests PRIVATE -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
-        -sEXIT_RUNTIME=1)
+        -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0) # Node's fetch takes no file paths
     add_custom_target(web_blit_tests
         COMMAND node $<TARGET_FILE:torivela_blit_tests> --gtest_brief=1
         DEPENDS torivela_blit_tests
