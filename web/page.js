@@ -393,6 +393,9 @@
     }
     fit();
     addEventListener('resize', fit);
+    // The stage also changes size when the page around it does (the update
+    // offer, a message, the phone turned).
+    if (window.ResizeObserver) new ResizeObserver(fit).observe($('stage'));
     document.addEventListener('fullscreenchange', fit);
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());
     $('fullscreen').addEventListener('click', toggleFullscreen);
