@@ -343,15 +343,17 @@ await check('a hidden page holds the game and its clock; sound comes back when i
   const held = await page.evaluate(() => [window.torivela.frames().logic, window.torivela.hiddenPause(), window.torivela.audioState()]);
   await sleep(2000);
   const still = await page.evaluate(() => window.torivela.frames().logic);
+  const showing = Date.now();
   await setHidden(page, other, false);
   await other.close();
   await sleep(1000);
   const back = await page.evaluate(() => [window.torivela.frames().logic, window.torivela.hiddenPause(), window.torivela.audioState()]);
+  const shownMs = Date.now() - showing;
   expect(held[1] && still === held[0], `hidden: frames ${held[0]} then ${still}, held ${held[1]}`);
   expect(held[2] !== 'running', 'the sound played on while hidden');
   expect(!back[1] && back[0] > still, 'the game did not go on after the return');
-  // One second shown again runs about a second of frames, not the time away.
-  expect(back[0] - still <= 90, `${back[0] - still} frames in the first second back: the clock jumped`);
+  // The time shown again runs its frames (16 ms each), not the time away (2 s more).
+  expect(back[0] - still <= shownMs / 16 + 20, `${back[0] - still} frames in ${shownMs} ms back: the clock jumped`);
   expect(back[2] === 'running', 'sound after the return: ' + back[2]);
   await page.mouse.move(...(await pictureToPage(page, 320, 250)));
   await sleep(200);
@@ -372,7 +374,7 @@ await check('a hidden page holds the game and its clock; sound comes back when i
   await waitForState(page, (s) => s.scene === 2 && s.frame > 0, 'the title again', 30);
   expect(await page.evaluate(() => window.torivelaSamePage === true), 'the page was reloaded');
   await page.close();
-  return `${how}; ${back[0] - still} frames in the first second back, peak ${peak.toFixed(3)}; played again`;
+  return `${how}; ${back[0] - still} frames in ${shownMs} ms back, peak ${peak.toFixed(3)}; played again`;
 });
 
 await check('export then import into a fresh profile restores the high score; a desktop Score.dat imports', async () => {
