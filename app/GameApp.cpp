@@ -222,13 +222,10 @@ void GameApp::ApplySettings(const Settings& before) {
 }
 
 void GameApp::SwitchLanguage(const std::string& language) {
-    const bool ready =
-        languageReady ? languageReady(language)
-                      : language == "en" ||
-                            PackArchive(OverlayPackPath(packPaths[ScriptPack], language)).IsOpen();
-    if (!ready) {
+    if (!OverlaysPresent(packPaths, language)) {
         settings.language = shownLanguage;
-        panel.SetNote(PanelWord::Missing);
+        const bool fetching = fetchLanguage && fetchLanguage(language);
+        panel.SetNote(fetching ? PanelWord::Fetching : PanelWord::Missing);
         return;
     }
     if (currentScene == SceneStage) {
@@ -244,6 +241,13 @@ void GameApp::SwitchLanguage(const std::string& language) {
     ReopenOverlays(language);
     if (currentScene == SceneTitle && scene)
         static_cast<TitleScene*>(scene.get())->ReloadPictures();
+}
+
+void GameApp::ChooseLanguage(const std::string& language) {
+    if (language == settings.language) return;
+    const Settings before = settings;
+    settings.language = language;
+    ApplySettings(before);
 }
 
 bool GameApp::OverlaysPresent(const std::array<std::string, 3>& packs,

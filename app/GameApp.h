@@ -80,9 +80,14 @@ public:
     void SetSettings(const Settings& settings);
     const Settings& CurrentSettings() const { return settings; }
     std::function<void(const Settings& before, const Settings& after)> keepSettings;
-    // Whether a language's overlay packs are at hand (the web page may fetch
-    // them later); without a hook, whether Script.L.tpf opens beside Script.tpf.
-    std::function<bool(const std::string& language)> languageReady;
+    // Fetches a language's overlay packs that are not at hand (the web page
+    // downloads them); true when a fetch started. The host calls
+    // ChooseLanguage once they are in. Without a hook a missing language is
+    // refused at once.
+    std::function<bool(const std::string& language)> fetchLanguage;
+    // Switches to a language as the panel's row does (the web page, once a
+    // fetch it was asked for is over).
+    void ChooseLanguage(const std::string& language);
     // Whether Script.<language>.tpf opens beside the script pack ("en" needs none).
     static bool OverlaysPresent(const std::array<std::string, 3>& packs,
                                 const std::string& language);

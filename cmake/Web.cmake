@@ -10,6 +10,10 @@ if(NOT EXISTS ${DEBUG_FONT_CPP})
 endif()
 list(APPEND ENGINE_SOURCES ${DEBUG_FONT_CPP})
 
+# WebAssembly SIMD: the blend spans' SSE2 code compiles through Emscripten's
+# SSE2 headers into 128-bit wasm vectors (every browser the page supports runs them).
+add_compile_options(-msimd128 -msse2)
+
 # No threads: the music refills run from the main loop (see platform/web/WebAudio.h).
 add_library(torivela_engine STATIC ${ENGINE_SOURCES})
 target_include_directories(torivela_engine PUBLIC ${CMAKE_SOURCE_DIR})
@@ -40,3 +44,25 @@ add_custom_target(web_page ALL
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_PAGE_FILES} ${WEB_OUT}
     DEPENDS ${WEB_PAGE_FILES}
     COMMENT "Copying the page")
+
+# The blend unit tests built for the web and run under Node: the vector spans
+# (SSE2 through wasm SIMD) against the per-pixel reference, bit for bit. Not
+# part of the site; `cmake --build --preset web --target web_blit_tests`
+# builds and runs them (GoogleTest compiled from Debian's sources).
+set(GTEST_SOURCE_DIR /usr/src/googletest/googletest)
+if(EXISTS ${GTEST_SOURCE_DIR}/src/gtest-all.cc)
+    file(GLOB WEB_BLIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/blit/*.cpp)
+    add_executable(torivela_blit_tests EXCLUDE_FROM_ALL
+        ${GTEST_SOURCE_DIR}/src/gtest-all.cc ${CMAKE_SOURCE_DIR}/tests/test_main.cpp
+        ${WEB_BLIT_TEST_SOURCES})
+    target_include_directories(torivela_blit_tests PRIVATE ${GTEST_SOURCE_DIR}/include
+        ${GTEST_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+    target_compile_definitions(torivela_blit_tests PRIVATE GTEST_HAS_PTHREAD=0)
+    target_link_libraries(torivela_blit_tests PRIVATE torivela_engine)
+    target_link_options(torivela_blit_tests PRIVATE -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1
+        -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0) # Node's fetch takes no file paths
+    add_custom_target(web_blit_tests
+        COMMAND node $<TARGET_FILE:torivela_blit_tests> --gtest_brief=1
+        DEPENDS torivela_blit_tests
+        COMMENT "The blend tests in WebAssembly under Node")
+endif()

@@ -113,10 +113,10 @@ void BuildJapanesePacks(const ContentPaths& paths, JobPool& pool, const Progress
     data.Build({{title, BuildJapaneseTitlePicture}, {menu, BuildJapaneseTitleMenu}});
     std::set<std::string> voices;
     for (const VoicedLine& v : story.voices) {
-        data.Build({{data.Reserve(), [v](const Progress& report) {
+        data.Build({{data.Reserve(), [v, adpcm = paths.adpcmVoices](const Progress& report) {
                          report("Japanese voice " + v.file + " (" + v.speaker + ")");
                          return std::vector<GeneratedFile>{
-                             BuildDialogueVoice(v.file, v.text, v.voiceStyle, "ja")};
+                             BuildDialogueVoice(v.file, v.text, v.voiceStyle, "ja", adpcm)};
                      }}});
         voices.insert(v.file);
     }
@@ -183,7 +183,8 @@ std::string BuildContent(const ContentPaths& paths, const Progress& unsafeProgre
         data.Build({{storyPictures, BuildStoryPictures}});
         data.Build({{characters, BuildCharacterAnimations}});
         data.Build({{gameFonts, BuildGameFonts}});
-        data.BuildCoded([&](PackWriter& pack) { AddContentSounds(pack, story, progress); });
+        data.BuildCoded(
+            [&](PackWriter& pack) { AddContentSounds(pack, story, progress, paths.adpcmVoices); });
         pool.Wait();
 
         PackWriter dataPack;

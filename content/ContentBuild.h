@@ -15,6 +15,7 @@ struct ContentPaths {
     std::filesystem::path sourceDir; // content/ (holds story/)
     std::filesystem::path outDir;    // where the packs go
     MusicCoding music = MusicCoding::PcmEvent;
+    bool adpcmVoices = false; // the story's voices as MS ADPCM: smaller packs, for the web build
 };
 
 // Builds the packs. Returns an empty string on success, else why not.

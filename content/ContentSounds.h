@@ -10,7 +10,8 @@
 
 namespace torivela::content {
 
-void AddContentSounds(PackWriter& data, const Story& story, const Progress& progress);
+void AddContentSounds(PackWriter& data, const Story& story, const Progress& progress,
+                      bool adpcmVoices = false);
 std::vector<GeneratedFile> BuildContentMusic(const Progress& progress,
                                              MusicCoding coding = MusicCoding::PcmEvent);
 

@@ -133,6 +133,10 @@ const char* PanelText(PanelWord word, bool japanese) {
                    ? "\x82\xB1\x82\xCC\x8C\xBE\x8C\xEA\x82\xCC\x83\x66\x81\x5B\x83\x5E\x82\xAA\x82"
                      "\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1" /* この言語のデータがありません */
                    : "This language's files are not here";
+    case PanelWord::Fetching:
+        return japanese ? "\x8C\xBE\x8C\xEA\x82\xCC\x83\x66\x81\x5B\x83\x5E\x82\xF0\x8E\xE6\x93\xBE\x92\x86"
+                          "\x81\x63" /* 言語のデータを取得中… */
+                        : "Fetching the language's files...";
     case PanelWord::Help:
         return japanese ? "\x81\xA9\x81\xA8\x81\x46\x95\xCF\x8D\x58\x81\x40\x82\x65\x82\x50\x81\x46"
                           "\x95\xC2\x82\xB6\x82\xE9" /* ←→：変更　Ｆ１：閉じる */

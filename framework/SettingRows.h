@@ -31,7 +31,7 @@ inline constexpr int32_t SettingRowCount = 12;
 inline constexpr std::string_view PanelLanguages[] = {"en", "ja"};
 
 // Fixed words of the panel.
-enum class PanelWord { Title, NextStart, Missing, Help };
+enum class PanelWord { Title, NextStart, Missing, Fetching, Help };
 
 // Texts are Shift-JIS, as the dialogue fonts read them.
 std::string RowLabel(SettingRow row, bool japanese);

@@ -1,12 +1,19 @@
-// The page around the game: checks for WebAssembly, fetches the packs with a
-// progress bar, mounts the saved files (IndexedDB), waits for the "click to
-// play" that lets sound start, then runs the game with the flags the query
-// asks for. Also the sound output the game mixes into, the canvas scaling,
-// full screen, mute, and the test hook window.torivela.
+// The page around the game: checks for WebAssembly, installs the service
+// worker (offline play, updates), fetches the packs with a progress bar,
+// mounts the saved files (IndexedDB), waits for the "click to play" that lets
+// sound start, then runs the game with the flags the query asks for. Also the
+// sound output the game mixes into (resumed after gestures, tab switches and
+// screen locks), the canvas scaling, full screen, mute, export and import of
+// the saves, "Play again" after the game ends, and the test hook
+// window.torivela.
 'use strict';
 
 (function () {
   const packs = ['Data.tpf', 'Script.tpf', 'Bgm.tpf'];
+  // The overlay packs of a language other than English (Bgm has none).
+  const overlays = (lang) => (lang === 'en' ? [] : [`Data.${lang}.tpf`, `Script.${lang}.tpf`]);
+  const languages = ['en', 'ja'];
+  const languageKey = 'torivela.language';
   const rate = 44100;
   const $ = (id) => document.getElementById(id);
   const canvas = $('canvas');
@@ -32,8 +39,14 @@
   }
 
   function toggleFullscreen() {
-    if (document.fullscreenElement) document.exitFullscreen();
-    else $('stage').requestFullscreen().catch((e) => showError('Full screen refused: ' + e.message));
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+      return;
+    }
+    $('stage').requestFullscreen({ navigationUI: 'hide' }).then(() => {
+      // Phones turn sideways where the browser lets a page ask for it.
+      if (screen.orientation && screen.orientation.lock) screen.orientation.lock('landscape').catch(() => {});
+    }).catch((e) => showError('Full screen refused: ' + e.message));
   }
 
   // The sound output: chunks the game mixes are posted to an AudioWorklet
@@ -42,6 +55,14 @@
   const audio = {
     context: null, gain: null, analyser: null, post: null, startFrame: 0,
     running() { return this.context !== null && this.context.state === 'running'; },
+    // A context a tab switch, a screen lock or the browser suspended (or
+    // "interrupted") plays again; while the page is hidden it stays quiet.
+    wake() {
+      if (this.context && this.context.state !== 'running' && !document.hidden) this.context.resume().catch(() => {});
+    },
+    sleep() {
+      if (this.context && this.context.state === 'running') this.context.suspend().catch(() => {});
+    },
     playedFrames() { return this.context.currentTime * rate - this.startFrame; },
     queue(samples, frames) {
       if (!this.post) return;
@@ -111,17 +132,34 @@
   window.torivelaAudio = audio;
 
   window.torivelaPage = {
-    fit, showError,
+    fit, showError, fetchLanguage,
+    // The game's options switched the language (to one already at hand).
+    languageChosen(lang) {
+      if (!languages.includes(lang)) return;
+      keepLanguage(lang);
+      document.documentElement.lang = lang;
+    },
     framePresented() {},
     titleShown() {
       if (titleTime === null) titleTime = performance.now();
     },
     gameEnded() {
       cover.classList.remove('hidden', 'ready');
-      $('status').textContent = 'The game has ended. Reload the page to play again.';
-      $('progress').style.display = 'none';
+      cover.classList.add('ended');
+      $('status').textContent = 'The game has ended.';
+      if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     },
   };
+
+  // "Play again": a new game in this page, without loading anything again.
+  function playAgain() {
+    cover.classList.remove('ended');
+    cover.classList.add('hidden');
+    $('status').textContent = '';
+    audio.wake();
+    canvas.focus();
+    if (Module._torivela_restart() !== 0) showError('The game could not start again; reload the page.');
+  }
 
   function figure(n) { return Module._torivela_figure(n); }
   // The test hook.
@@ -130,6 +168,11 @@
     titleTime() { return titleTime; },
     audioPeak() { return audio.peak(); },
     pause(paused) { Module._torivela_pause(paused ? 1 : 0); },
+    hiddenPause() { return Module._torivela_hidden_pause() === 1; },
+    language() { return language; },
+    audioState() { return audio.context ? audio.context.state : 'none'; },
+    exportSaves() { return exportSaves(); },
+    importSaves(bytes) { return importSaves(new Uint8Array(bytes)); },
     lastFrameDrawn() { return figure(5) === 1; },
     readText(path) { return FS.readFile(path, { encoding: 'utf8' }); },
     frames() {
@@ -152,6 +195,102 @@
     } catch (e) { console.warn('torivela: settings not stored: ' + e); }
   }
 
+  // The saves as one file: every file of the save folder (Score.dat in the
+  // game's own four bytes, the settings), as JSON with the bytes in base64.
+  const savesFormat = 'torivela-saves';
+  const saveName = /^[A-Za-z0-9._-]{1,64}$/;
+  function exportSaves() {
+    const files = {};
+    for (const name of FS.readdir('/save')) {
+      if (!saveName.test(name) || name.startsWith('.')) continue;
+      const path = '/save/' + name;
+      if (!FS.isFile(FS.stat(path).mode)) continue;
+      let binary = '';
+      for (const byte of FS.readFile(path)) binary += String.fromCharCode(byte);
+      files[name] = btoa(binary);
+    }
+    // The page's settings even when they were never changed (no file yet).
+    if (!files['web-settings.json']) files['web-settings.json'] = btoa(JSON.stringify(settings));
+    return JSON.stringify({ format: savesFormat, version: 1, files }, null, 1);
+  }
+
+  // Reads an exported file, or a desktop game's Score.dat (four bytes), into
+  // the save folder; the game takes the high score from it at once. Throws
+  // with the reason on a file that is neither.
+  function importSaves(bytes) {
+    let files;
+    if (bytes.length === 4) {
+      files = { 'Score.dat': bytes };
+    } else {
+      let saves;
+      try { saves = JSON.parse(new TextDecoder().decode(bytes)); } catch (e) { saves = null; }
+      if (!saves || saves.format !== savesFormat || typeof saves.files !== 'object' || !saves.files)
+        throw new Error('not a saves file from Export saves, nor a Score.dat');
+      files = {};
+      for (const [name, text] of Object.entries(saves.files)) {
+        if (!saveName.test(name) || name.startsWith('.') || typeof text !== 'string' || text.length > 1 << 20)
+          throw new Error('the file holds a bad entry: ' + name.slice(0, 64));
+        files[name] = Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+      }
+      if ('Score.dat' in files && files['Score.dat'].length !== 4)
+        throw new Error('its Score.dat is not four bytes long');
+    }
+    for (const [name, data] of Object.entries(files)) FS.writeFile('/save/' + name, data);
+    Module._torivela_reload_saves();
+    loadSettings();
+    fit();
+    audio.setMuted(settings.mute);
+    return new Promise((resolve) => FS.syncfs(false, (error) => {
+      if (error) showError('Imported saves not stored: ' + error);
+      resolve(Object.keys(files));
+    }));
+  }
+
+  function downloadSaves() {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([exportSaves()], { type: 'application/json' }));
+    link.download = 'torivela-saves.json';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+
+  // The service worker (offline play and updates) and persistent storage.
+  // Resolves once the worker controls the page, so the packs fetched next are
+  // kept by it; never fails (the page also runs without).
+  async function installWorker() {
+    if (!('serviceWorker' in navigator)) return;
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+    let registration;
+    try { registration = await navigator.serviceWorker.register('sw.js'); } catch (e) {
+      console.warn('torivela: no offline play: ' + e.message);
+      return;
+    }
+    let updateAsked = false;
+    const offer = (worker) => {
+      $('update').classList.add('shown');
+      $('reload').onclick = () => { updateAsked = true; worker.postMessage('activate'); };
+    };
+    const watch = (worker) => worker.addEventListener('statechange', () => {
+      if (worker.state === 'installed' && navigator.serviceWorker.controller) offer(worker);
+    });
+    if (registration.waiting && navigator.serviceWorker.controller) offer(registration.waiting);
+    if (registration.installing) watch(registration.installing);
+    registration.addEventListener('updatefound', () => watch(registration.installing));
+    let reloading = false;
+    const hadController = !!navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      // The new build took over after "reload": run it.
+      if (updateAsked && !reloading) { reloading = true; location.reload(); }
+    });
+    if (hadController) return;
+    await Promise.race([
+      new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve)),
+      new Promise((resolve) => setTimeout(resolve, 15000)),
+    ]);
+  }
+
   // The flags the query asks for: ?seed=N&autoplay=1&menu-item=N&mute=1&debug=1
   // (record=1 records the input into /tmp/input.txt, for the tests).
   function flagsFromQuery() {
@@ -163,11 +302,53 @@
     if (query.get('mute') === '1') args.push('--mute');
     if (query.get('debug') === '1') args.push('--debug');
     if (query.get('record') === '1') args.push('--record', '/tmp/input.txt');
+    if (language !== 'en') args.push('--language', language);
     return args;
   }
 
-  // Fetches every pack, showing percent and megabytes of all of them together.
-  async function fetchPacks() {
+  // The game's language: ?lang=, else the choice kept from an earlier visit,
+  // else Japanese for a browser that prefers it; the choice is kept.
+  function chooseLanguage() {
+    const asked = new URLSearchParams(location.search).get('lang');
+    let stored = null;
+    try { stored = localStorage.getItem(languageKey); } catch (e) { /* storage refused */ }
+    let lang = languages.includes(asked) ? asked : languages.includes(stored) ? stored : null;
+    if (!lang) lang = (navigator.languages || [navigator.language]).some((l) => /^ja\b/i.test(l || '')) ? 'ja' : 'en';
+    keepLanguage(lang);
+    return lang;
+  }
+  function keepLanguage(lang) {
+    try { localStorage.setItem(languageKey, lang); } catch (e) { /* storage refused */ }
+  }
+  const language = chooseLanguage();
+  document.documentElement.lang = language;
+
+  // For a live language switch (the game's options): fetches the overlays of
+  // `lang` into /data with the progress bar on the cover, keeps the choice for
+  // the next visit, and resolves true when the game can switch to it (false,
+  // with the reason shown, when the fetch failed).
+  async function fetchLanguage(lang) {
+    if (!languages.includes(lang)) return false;
+    const missing = overlays(lang).filter((name) => !FS.analyzePath('/data/' + name).exists);
+    if (missing.length) {
+      cover.classList.remove('hidden', 'ready', 'ended');
+      try {
+        const files = await fetchPacks(missing);
+        missing.forEach((name, i) => FS.writeFile('/data/' + name, files[i]));
+      } catch (e) {
+        showError('The language could not be loaded: ' + e.message);
+        return false;
+      } finally {
+        cover.classList.add('hidden');
+      }
+    }
+    keepLanguage(lang);
+    document.documentElement.lang = lang;
+    return true;
+  }
+
+  // Fetches the named files, showing percent and megabytes of all of them together.
+  async function fetchPacks(packs) {
     const sizes = packs.map(() => 0);
     const got = packs.map(() => 0);
     const show = () => {
@@ -218,6 +399,9 @@
     }
     fit();
     addEventListener('resize', fit);
+    // The stage also changes size when the page around it does (the update
+    // offer, a message, the phone turned).
+    if (window.ResizeObserver) new ResizeObserver(fit).observe($('stage'));
     document.addEventListener('fullscreenchange', fit);
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());
     $('fullscreen').addEventListener('click', toggleFullscreen);
@@ -229,6 +413,28 @@
       fit();
       saveSettings();
     });
+    $('export').addEventListener('click', () => {
+      if (typeof FS === 'undefined') return showError('The game is not loaded yet.');
+      try { downloadSaves(); } catch (e) { showError('Export failed: ' + e.message); }
+    });
+    $('import').addEventListener('click', () => $('saves-file').click());
+    $('saves-file').addEventListener('change', async () => {
+      const file = $('saves-file').files[0];
+      $('saves-file').value = '';
+      if (!file) return;
+      if (typeof FS === 'undefined') return showError('The game is not loaded yet.');
+      try {
+        await importSaves(new Uint8Array(await file.arrayBuffer()));
+        $('message').textContent = 'Saves imported.';
+      } catch (e) { showError('Import failed: ' + e.message); }
+    });
+    $('again').addEventListener('click', (e) => { e.stopPropagation(); playAgain(); });
+    // Sound comes back after any gesture, a tab switch or a screen lock.
+    for (const type of ['pointerdown', 'touchend', 'keydown'])
+      addEventListener(type, () => audio.wake(), { capture: true, passive: true });
+    addEventListener('pageshow', () => audio.wake());
+    addEventListener('focus', () => audio.wake());
+    document.addEventListener('visibilitychange', () => (document.hidden ? audio.sleep() : audio.wake()));
     $('mute').addEventListener('click', () => {
       settings.mute = !settings.mute;
       $('mute').textContent = settings.mute ? 'Unmute' : 'Mute';
@@ -259,10 +465,11 @@
         },
       };
     });
+    await installWorker();
     let files;
     try {
       const script = loadScript('torivela.js');
-      files = await fetchPacks();
+      files = await fetchPacks(packs.concat(overlays(language)));
       await script;
       await runtime;
     } catch (e) {
@@ -271,7 +478,7 @@
       showError('The game could not be loaded: ' + e.message);
       return;
     }
-    packs.forEach((name, i) => FS.writeFile('/data/' + name, files[i]));
+    packs.concat(overlays(language)).forEach((name, i) => FS.writeFile('/data/' + name, files[i]));
     files = null;
     loadSettings();
     fit();

@@ -26,9 +26,10 @@ std::vector<GeneratedFile> BuildCharacterVoices(const Progress& progress);
 
 // One spoken dialogue line saved as `name` (e.g. "101.wav"); `text` is the
 // English words to speak, `voiceStyle` picks one of a few distinct speakers.
-// `language` is espeak-ng's voice name for the language of the words ("en", "ja").
+// `language` is espeak-ng's voice name for the language of the words ("en", "ja");
+// `adpcm` codes it as MS ADPCM (a quarter of the size, for the web build).
 GeneratedFile BuildDialogueVoice(std::string name, std::string_view text, int voiceStyle,
-                                 const std::string& language = "en");
+                                 const std::string& language = "en", bool adpcm = false);
 
 enum class MusicCoding {
     PcmEvent, // "Event.wav" as PCM: the game's own content

@@ -50,13 +50,14 @@ const std::array<SpeechVoice, 5>& DialogueSpeakers() {
     return speakers;
 }
 
-// Trimmed, faded at both ends, levelled and shifted; then a PCM WAVE.
-std::vector<uint8_t> FinishSpeech(SpokenAudio audio, double shift, float peak) {
+// Trimmed, faded at both ends, levelled and shifted; then a PCM (or MS ADPCM) WAVE.
+std::vector<uint8_t> FinishSpeech(SpokenAudio audio, double shift, float peak, bool adpcm = false) {
     TrimSilence(audio, 0.01f);
     ShiftPitch(audio, shift);
     FadeEdges(audio.samples, audio.rate, 0.004);
     Normalise(audio.samples, peak);
-    return WriteWave(ToPcm16(audio.samples), 1, audio.rate);
+    return adpcm ? WriteAdpcmWave(ToPcm16(audio.samples), 1, audio.rate)
+                 : WriteWave(ToPcm16(audio.samples), 1, audio.rate);
 }
 
 } // namespace
@@ -76,7 +77,7 @@ std::vector<GeneratedFile> BuildCharacterVoices(const Progress& progress) {
 }
 
 GeneratedFile BuildDialogueVoice(std::string name, std::string_view text, int voiceStyle,
-                                 const std::string& language) {
+                                 const std::string& language, bool adpcm) {
     const auto& speakers = DialogueSpeakers();
     const int count = static_cast<int>(speakers.size());
     // Styles beyond the table wrap around, so any number names a speaker.
@@ -86,7 +87,7 @@ GeneratedFile BuildDialogueVoice(std::string name, std::string_view text, int vo
     // The same speaker in the words' language: "en+f3" becomes "ja+f3".
     SpeechVoice speaker = speakers[index];
     speaker.voice = language + speaker.voice.substr(speaker.voice.find('+'));
-    return {std::move(name), FinishSpeech(Speak(text, speaker), 1.0, 0.8f)};
+    return {std::move(name), FinishSpeech(Speak(text, speaker), 1.0, 0.8f, adpcm)};
 }
 
 } // namespace torivela::content

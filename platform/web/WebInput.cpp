@@ -3,6 +3,7 @@
 
 #include "platform/web/WebKeyMap.h"
 
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -16,6 +17,22 @@ namespace {
 constexpr const char* CanvasTarget = "#canvas";
 constexpr int PictureWidth = 640;
 constexpr int PictureHeight = 480;
+// A battle finger held this long, or moved this far (displayed pixels), walks;
+// lifted sooner it was a tap.
+constexpr double HoldMs = 180;
+constexpr double MoveSlop = 14;
+// A finger that goes down this soon and this near after a tap runs.
+constexpr double DoubleTapMs = 350;
+constexpr double DoubleTapSlop = 48;
+
+// DOM button numbers.
+constexpr int LeftButton = 0;
+constexpr int MiddleButton = 1;
+constexpr int RightButton = 2;
+
+double Distance(double x0, double y0, double x1, double y1) {
+    return std::hypot(x1 - x0, y1 - y0);
+}
 
 // Axis in -1000..1000 with the SDL backend's 25 % dead zone.
 int32_t ScaleAxis(double raw) {
@@ -54,6 +71,33 @@ EM_BOOL OnMouseUpAnywhere(int, const EmscriptenMouseEvent* event, void* user) {
     return EM_FALSE;
 }
 
+// Touches on the canvas: their default (scrolling, zooming, the long-press
+// menu and the mouse events a browser makes up from a tap) is prevented.
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* user) {
+    auto* input = static_cast<WebInput*>(user);
+    double width = 0;
+    double height = 0;
+    emscripten_get_element_css_size(CanvasTarget, &width, &height);
+    const double now = emscripten_get_now();
+    for (int i = 0; i < event->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = event->touches[i];
+        if (!t.isChanged) continue;
+        switch (type) {
+        case EMSCRIPTEN_EVENT_TOUCHSTART:
+            input->TouchStart(static_cast<int>(t.identifier), t.targetX, t.targetY, width, height,
+                              now);
+            break;
+        case EMSCRIPTEN_EVENT_TOUCHMOVE:
+            input->TouchMove(static_cast<int>(t.identifier), t.targetX, t.targetY, width, height);
+            break;
+        default:
+            input->TouchEnd(static_cast<int>(t.identifier), now);
+            break;
+        }
+    }
+    return EM_TRUE;
+}
+
 EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* user) {
     static_cast<WebInput*>(user)->ReleaseAll();
     return EM_FALSE;
@@ -70,6 +114,10 @@ WebInput::WebInput() {
     emscripten_set_mouseup_callback(CanvasTarget, this, EM_TRUE, OnMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE,
                                     OnMouseUpAnywhere);
+    emscripten_set_touchstart_callback(CanvasTarget, this, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback(CanvasTarget, this, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback(CanvasTarget, this, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback(CanvasTarget, this, EM_TRUE, OnTouch);
     emscripten_set_blur_callback(window, this, EM_TRUE, OnBlur);
 }
 
@@ -81,6 +129,10 @@ WebInput::~WebInput() {
     emscripten_set_mousemove_callback(CanvasTarget, nullptr, EM_TRUE, nullptr);
     emscripten_set_mouseup_callback(CanvasTarget, nullptr, EM_TRUE, nullptr);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchstart_callback(CanvasTarget, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchmove_callback(CanvasTarget, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchend_callback(CanvasTarget, nullptr, EM_TRUE, nullptr);
+    emscripten_set_touchcancel_callback(CanvasTarget, nullptr, EM_TRUE, nullptr);
     emscripten_set_blur_callback(window, nullptr, EM_TRUE, nullptr);
 }
 
@@ -106,9 +158,88 @@ void WebInput::MouseButton(int domButton, bool down) {
     if (down) buttonsPressedSinceRead[index] = true;
 }
 
+void WebInput::TouchStart(int id, double x, double y, double shownWidth, double shownHeight,
+                          double nowMs) {
+    if (finger != Finger::None) return;
+    fingerId = id;
+    fingerDownMs = nowMs;
+    fingerStartX = x;
+    fingerStartY = y;
+    MouseMoved(x, y, shownWidth, shownHeight);
+    fingerReadMark = mouseReads;
+    if (!touchBattle) {
+        finger = Finger::Clicking;
+        clickPressed = false;
+        clickReleased = false;
+    } else if (nowMs - lastTapMs <= DoubleTapMs &&
+               Distance(x, y, lastTapX, lastTapY) <= DoubleTapSlop) {
+        finger = Finger::Running;
+        MouseButton(MiddleButton, true);
+    } else {
+        finger = Finger::Pending;
+    }
+}
+
+void WebInput::TouchMove(int id, double x, double y, double shownWidth, double shownHeight) {
+    if (finger == Finger::None || id != fingerId) return;
+    MouseMoved(x, y, shownWidth, shownHeight);
+    if (finger == Finger::Pending && Distance(x, y, fingerStartX, fingerStartY) > MoveSlop) {
+        finger = Finger::Walking;
+        MouseButton(LeftButton, true);
+    }
+}
+
+void WebInput::TouchEnd(int id, double nowMs) {
+    if (finger == Finger::None || id != fingerId) return;
+    switch (finger) {
+    case Finger::Pending:
+        // A tap: a right click, seen by the next frame even though it is over.
+        MouseButton(RightButton, true);
+        MouseButton(RightButton, false);
+        lastTapMs = nowMs;
+        lastTapX = fingerStartX;
+        lastTapY = fingerStartY;
+        break;
+    case Finger::Running:
+        MouseButton(MiddleButton, false);
+        break;
+    case Finger::Clicking:
+        if (!clickPressed) {
+            // Pressed and released at the next pass.
+            clickReleased = true;
+            return;
+        }
+        MouseButton(LeftButton, false);
+        break;
+    default:
+        MouseButton(LeftButton, false);
+        break;
+    }
+    finger = Finger::None;
+    fingerId = -1;
+}
+
+void WebInput::TouchTick(double nowMs) {
+    if (finger == Finger::Pending && nowMs - fingerDownMs >= HoldMs) {
+        finger = Finger::Walking;
+        MouseButton(LeftButton, true);
+    }
+    if (finger == Finger::Clicking && !clickPressed && mouseReads > fingerReadMark) {
+        clickPressed = true;
+        MouseButton(LeftButton, true);
+        if (clickReleased) {
+            MouseButton(LeftButton, false);
+            finger = Finger::None;
+            fingerId = -1;
+        }
+    }
+}
+
 void WebInput::ReleaseAll() {
     keysDown.fill(0);
     mouseState.buttons = {false, false, false};
+    finger = Finger::None;
+    fingerId = -1;
 }
 
 bool WebInput::ReadKeyboard(KeyTable& keys) {
@@ -119,6 +250,7 @@ bool WebInput::ReadKeyboard(KeyTable& keys) {
 }
 
 bool WebInput::ReadMouse(MouseReading& mouse) {
+    ++mouseReads;
     mouse = mouseState;
     for (int b = 0; b < 3; ++b)
         mouse.buttons[b] = mouse.buttons[b] || buttonsPressedSinceRead[b];

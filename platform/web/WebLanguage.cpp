@@ -1,22 +1,46 @@
-// Asking the page for a language's overlay packs.
+// The page's side of a language switch: window.torivelaPage.fetchLanguage.
 #include "platform/web/WebLanguage.h"
 
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
-// 1 ready, 0 not ready, -1 the page has no hook.
-EM_JS(int, WebLanguagePacksReady, (const char* language), {
+#include <map>
+
+namespace {
+
+std::map<int, std::function<void(bool)>> pending;
+int nextRequest = 1;
+
+} // namespace
+
+extern "C" {
+
+// Called by the page when the fetch of request `id` is over.
+EMSCRIPTEN_KEEPALIVE void torivela_language_fetched(int id, int ready) {
+    const auto it = pending.find(id);
+    if (it == pending.end()) return;
+    const auto done = std::move(it->second);
+    pending.erase(it);
+    done(ready != 0);
+}
+
+} // extern "C"
+
+EM_JS(void, WebFetchLanguage, (const char* language, int id), {
+    const lang = UTF8ToString(language);
     const page = window.torivelaPage;
-    if (!page || typeof page.languagePacksReady != = 'function') return -1;
-    return page.languagePacksReady(UTF8ToString(language)) ? 1 : 0;
+    const fetched = page && page.fetchLanguage ? page.fetchLanguage(lang) : Promise.resolve(false);
+    fetched.then(
+        function(ok) { Module._torivela_language_fetched(id, ok ? 1 : 0); },
+        function() { Module._torivela_language_fetched(id, 0); });
 });
 
 namespace torivela::web {
 
-std::optional<bool> LanguagePacksReady(const std::string& language) {
-    const int answer = WebLanguagePacksReady(language.c_str());
-    if (answer < 0) return std::nullopt;
-    return answer == 1;
+void FetchLanguage(const std::string& language, std::function<void(bool ready)> done) {
+    const int id = nextRequest++;
+    pending[id] = std::move(done);
+    WebFetchLanguage(language.c_str(), id);
 }
 
 } // namespace torivela::web

@@ -1,17 +1,19 @@
-// The page's side of a language switch: the overlay packs of a language other
-// than the first one may not have been fetched into /data yet. The page
-// answers through `window.torivelaPage.languagePacksReady(code)`: true when
-// Data.<code>.tpf, Script.<code>.tpf and Bgm.<code>.tpf are in /data; false
-// when they are not (yet) — it may start fetching them, and the player tries
-// again once they are in. A page without that hook leaves the answer to the
-// game, which looks for the files itself.
+// Fetching a language's overlay packs before the game switches to it.
+//
+// The page fetches the overlays of the language the visit starts in (?lang=,
+// the kept choice, the browser's preference). A switch while the game runs
+// (the options panel's language item) calls FetchLanguage first: the page
+// fetches the missing overlays into /data with the progress bar on its cover,
+// keeps the choice for later visits, and `done(true)` runs on the main thread
+// once the packs are there (`done(false)` when the fetch failed; the page
+// shows why). Only then may the game open Data.<lang>.tpf and Script.<lang>.tpf.
 #pragma once
 
-#include <optional>
+#include <functional>
 #include <string>
 
 namespace torivela::web {
 
-std::optional<bool> LanguagePacksReady(const std::string& language);
+void FetchLanguage(const std::string& language, std::function<void(bool ready)> done);
 
 } // namespace torivela::web

@@ -49,8 +49,14 @@ void WebWindow::Stop() {
 bool WebWindow::PumpEvents() {
     if (!open) return false;
     input->SampleGamepad();
+    input->TouchTick(emscripten_get_now());
     audio.Pump();
     return open;
+}
+
+void WebWindow::SetHidden(bool hidden) {
+    clock.Hold(hidden);
+    if (hidden && input) input->ReleaseAll();
 }
 
 void WebWindow::Destroy() {

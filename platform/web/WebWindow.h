@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/PlatformWindow.h"
-#include "platform/SystemClock.h"
 #include "platform/web/WebAudio.h"
+#include "platform/web/WebClock.h"
 #include "platform/web/WebInput.h"
 
 #include <memory>
@@ -33,8 +33,16 @@ public:
     PixelLayout BackBufferLayout() const override { return PixelLayout::Rgb565; }
     void PresentFrame(const FrameView& frame) override;
 
+    // Fingers play the battle (see WebInput); set by the main loop each pass.
+    void SetTouchBattle(bool on) {
+        if (input) input->SetTouchBattle(on);
+    }
+    // A hidden page: the clock stops and held keys and fingers are let go, so
+    // the game resumes where it was when it is shown again.
+    void SetHidden(bool hidden);
+
 private:
-    torivela::SystemClock clock;
+    WebClock clock;
     std::unique_ptr<WebInput> input;
     WebAudio audio{clock};
     std::vector<uint8_t> rgba;

@@ -24,6 +24,8 @@ int ContentBuildAction(const Args& args) {
             (a == "--out" ? paths.outDir : paths.sourceDir) = args[++i];
         } else if (a == "--adpcm-music") {
             paths.music = content::MusicCoding::AllAdpcm;
+        } else if (a == "--adpcm-voices") {
+            paths.adpcmVoices = true;
         } else {
             return Fail("content build", "unexpected argument '" + a + "'");
         }
@@ -66,12 +68,13 @@ int ContentIconsAction(const Args& args) {
 }
 
 constexpr Action Actions[] = {
-    {"build", "build [--out DIR] [--source DIR] [--adpcm-music]",
+    {"build", "build [--out DIR] [--source DIR] [--adpcm-music] [--adpcm-voices]",
      "Generates Data.tpf, Script.tpf and Bgm.tpf, and the Japanese overlay packs\n"
      "Data.ja.tpf and Script.ja.tpf, into DIR (default: the current\n"
      "directory) from the content sources (default: the source tree's content/).\n"
      "--adpcm-music codes both music pieces as MS ADPCM (a smaller Bgm.tpf, as the\n"
-     "web build ships).",
+     "web build ships); --adpcm-voices codes the story's voices (English and\n"
+     "Japanese) so too.",
      ContentBuildAction},
     {"icons", "icons --out DIR",
      "Draws the program's icon from the title art at every size of the hicolor\n"
