@@ -1,7 +1,8 @@
 // One whole battle frame on a crowded stage: 30 characters throwing, with the
 // bombs, explosions, sparks, smoke and damage numbers they make, updated and
 // drawn into the 640 x 480 back buffer; beside it a plain copy of one back
-// buffer (640 x 480 x 2 bytes) in the same run, the floor of any frame.
+// buffer (640 x 480 x 2 bytes) in the same run, the floor of any frame. The
+// same frame with 10, 30, 100 and 300 characters shows how its cost grows.
 #include "anim/AniFormat.h"
 #include "anim/AnimCache.h"
 #include "battle/BattleField.h"
@@ -30,7 +31,6 @@ using namespace torivela;
 namespace {
 
 constexpr int W = 640, H = 480;
-constexpr int Characters = 30;
 
 void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
@@ -94,7 +94,7 @@ void WriteAnimation(const std::filesystem::path& dir, const std::string& name, i
 
 class CrowdedStage {
 public:
-    CrowdedStage() {
+    explicit CrowdedStage(int characters) {
         dir = std::filesystem::temp_directory_path() /
               ("torivela_bench_battle_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "Data.tpf");
@@ -117,7 +117,7 @@ public:
 
         SpawnParams params;
         services.objects->Add(new BattleField, &params);
-        for (int i = 0; i < Characters; ++i) {
+        for (int i = 0; i < characters; ++i) {
             params.kind = i == 0 ? 0 : i % 14 + 1;
             params.value = i == 0 ? 1 : 0;
             params.x = (DrawRandom() % W) * 256;
@@ -163,8 +163,8 @@ private:
     HeadlessPresenter presenter;
 };
 
-void BM_BattleFrame(benchmark::State& state) {
-    CrowdedStage stage;
+void RunBattleFrames(benchmark::State& state, int characters) {
+    CrowdedStage stage(characters);
     for (int i = 0; i < 300; ++i)
         stage.Frame(); // past the opening, into a full battle
     size_t objects = 0;
@@ -178,7 +178,17 @@ void BM_BattleFrame(benchmark::State& state) {
     state.counters["frames_per_16ms"] = benchmark::Counter(
         16e-3 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+void BM_BattleFrame(benchmark::State& state) {
+    RunBattleFrames(state, 30);
+}
 BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame with more or fewer characters (and so bombs and effects).
+void BM_BattleScaling(benchmark::State& state) {
+    RunBattleFrames(state, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_BattleScaling)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 void BM_BackBufferCopy(benchmark::State& state) {
     std::vector<uint16_t> source(W * H, 0x1234), dest(W * H);

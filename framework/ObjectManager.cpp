@@ -3,6 +3,8 @@
 
 #include "framework/WellKnownObjects.h"
 
+#include <algorithm>
+
 namespace torivela {
 
 ObjectManager::~ObjectManager() {
@@ -29,22 +31,23 @@ void ComputeScreenPosition(GameObject& object) {
     object.screenY = ((object.y - object.z) >> 8) - (ShakeOffset() >> 8);
 }
 
+// Layers 2 to 4 in order of depth; objects at the same depth keep the order of
+// their layers (a stable sort, so the order is that of inserting each object
+// in turn after every one not deeper than it).
 PtrList<GameObject>& ObjectManager::BuildDrawList() {
     drawList.Clear();
+    drawOrder.clear();
     for (int n = 2; n <= 4; ++n) {
         PtrList<GameObject>& list = layers[n];
         for (GameObject* o = list.First(); o; o = list.Next()) {
             ComputeScreenPosition(*o);
-            GameObject* after = drawList.First();
-            while (after && after->y <= o->y)
-                after = drawList.Next();
-            if (after) {
-                drawList.InsertBeforeCursor(o);
-            } else {
-                drawList.PushBack(o);
-            }
+            drawOrder.push_back(o);
         }
     }
+    std::stable_sort(drawOrder.begin(), drawOrder.end(),
+                     [](const GameObject* a, const GameObject* b) { return a->y < b->y; });
+    for (GameObject* o : drawOrder)
+        drawList.PushBack(o);
     PtrList<GameObject>& ground = layers[1];
     for (GameObject* o = ground.First(); o; o = ground.Next())
         ComputeScreenPosition(*o);
@@ -103,6 +106,7 @@ void ObjectManager::Destroy(GameObject* object) {
 }
 
 void ObjectManager::PurgeDead() {
+    purged.clear();
     for (auto& list : layers) {
         GameObject* o = list.First();
         while (o) {
@@ -112,10 +116,20 @@ void ObjectManager::PurgeDead() {
             }
             GameObject* victim = o;
             o = list.RemoveAtCursor();
-            // The draw list of this frame is drawn after the purge: it must not
-            // keep a freed object.
-            drawList.Remove(victim);
+            purged.push_back(reinterpret_cast<uintptr_t>(victim));
             Destroy(victim);
+        }
+    }
+    if (purged.empty()) return;
+    // The draw list of this frame is drawn after the purge: it must not keep a
+    // freed object. One walk drops them all (their addresses are only compared).
+    std::sort(purged.begin(), purged.end());
+    GameObject* o = drawList.First();
+    while (o) {
+        if (std::binary_search(purged.begin(), purged.end(), reinterpret_cast<uintptr_t>(o))) {
+            o = drawList.RemoveAtCursor();
+        } else {
+            o = drawList.Next();
         }
     }
 }

@@ -7,6 +7,8 @@
 #include "framework/GameObject.h"
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 namespace torivela {
 
@@ -44,6 +46,10 @@ private:
     std::array<PtrList<GameObject>, torivela::LayerCount> layers;
     PtrList<GameObject> pending;
     PtrList<GameObject> drawList;
+    // The draw list's objects while they are sorted, kept to reuse its memory.
+    std::vector<GameObject*> drawOrder;
+    // The objects the last purge destroyed, so the draw list drops them in one walk.
+    std::vector<uintptr_t> purged;
 };
 
 // Pixel position of a world object: 1/256-pixel coordinates, height above the

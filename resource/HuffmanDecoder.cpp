@@ -8,7 +8,9 @@ namespace torivela {
 
 namespace {
 
-constexpr uint32_t LookupMask(int bits) { return (1u << bits) - 1; }
+constexpr uint32_t LookupMask(int bits) {
+    return (1u << bits) - 1;
+}
 
 uint64_t LoadBigEndian64(const uint8_t* p) {
     uint64_t word;
@@ -16,9 +18,13 @@ uint64_t LoadBigEndian64(const uint8_t* p) {
     return __builtin_bswap64(word);
 }
 
-// Input bytes a stretch pair may read past the end of its second stretch: the
-// last group's look-ups, a code as deep as the tree allows and one 8-byte load.
-constexpr uint32_t StretchReadMargin = 64;
+// Input bytes a stretch pair may read past the end of its second stretch. A
+// group starts before that end; its refill loads the 8 bytes at most 8 bytes
+// ahead of it, and each of its four look-ups may be a code as long as the
+// tree is deep, after which the chain restarts with an 8-byte load.
+uint32_t StretchReadMargin(uint32_t maxCodeLength) {
+    return std::max<uint32_t>(16, (4 * maxCodeLength + 7) / 8 + 8) + 1;
+}
 // Output room past a stretch's bit count (one symbol per bit at most): the
 // same overrun plus the second byte every look-up writes.
 constexpr uint32_t StretchOutputMargin = 512;
@@ -93,7 +99,7 @@ HuffmanDecoder::HuffmanDecoder(const uint8_t* input, uint32_t inputSize, uint32_
                                uint32_t stretchBits)
     : input(input), inputSize(inputSize), symbolCount(symbolCount),
       stretchBits(std::max<uint32_t>(stretchBits, 16)) {
-    root = ReadTree();
+    root = ReadTree(0);
     FillSingles(root, 0, 0);
     PairUp();
     blockCapacity = std::max(PlainBlock, 2 * this->stretchBits + StretchOutputMargin);
@@ -120,17 +126,21 @@ uint32_t HuffmanDecoder::ReadBits(int n) {
     return value;
 }
 
-uint16_t HuffmanDecoder::ReadTree() {
-    if (ReadBits(1) == 0) return static_cast<uint16_t>(ReadBits(8));
+uint16_t HuffmanDecoder::ReadTree(uint32_t depth) {
+    if (ReadBits(1) == 0) {
+        maxCodeLength = std::max(maxCodeLength, depth);
+        return static_cast<uint16_t>(ReadBits(8));
+    }
     // A tree of at most 256 leaves has at most 255 internal nodes (256-510);
     // a stream that asks for more is malformed and its node becomes a leaf.
     if (nextNode >= TreeSize) {
         malformed = true;
+        maxCodeLength = std::max(maxCodeLength, depth);
         return 0;
     }
     uint16_t node = nextNode++;
-    left[node] = ReadTree();
-    right[node] = ReadTree();
+    left[node] = ReadTree(depth + 1);
+    right[node] = ReadTree(depth + 1);
     return node;
 }
 
@@ -163,8 +173,8 @@ void HuffmanDecoder::PairUp() {
         const uint32_t second = lookup[(i << firstLength) & LookupMask(LookupBits)];
         const uint32_t total = firstLength + FirstLength(second);
         if (Count(second) == 0 || total > LookupBits) continue;
-        lookup[i] = total | 2u << 6 | (first & 0xFF00u) | (second & 0xFF00u) << 8 |
-                    firstLength << 24;
+        lookup[i] =
+            total | 2u << 6 | (first & 0xFF00u) | (second & 0xFF00u) << 8 | firstLength << 24;
     }
 }
 
@@ -260,8 +270,9 @@ void HuffmanDecoder::FillBlock() {
     const uint32_t remaining = symbolCount - decodedCount;
     if (remaining == 0) return;
     // A one-leaf tree takes no bits per symbol, so it has no stretches.
-    const bool pairFits = root >= FirstInternalNode && remaining >= 1024 &&
-                          (bitPos + 2 * uint64_t{stretchBits}) / 8 + StretchReadMargin <= inputSize;
+    const bool pairFits =
+        root >= FirstInternalNode && remaining >= 1024 &&
+        (bitPos + 2 * uint64_t{stretchBits}) / 8 + StretchReadMargin(maxCodeLength) <= inputSize;
     if (pairFits) {
         blockSize = std::min(DecodeStretchPair(block.get()), remaining);
     } else {

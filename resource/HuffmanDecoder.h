@@ -63,7 +63,7 @@ private:
 
     uint64_t Peek(uint64_t bitPos) const;
     uint32_t ReadBits(int n);
-    uint16_t ReadTree();
+    uint16_t ReadTree(uint32_t depth);
     void FillSingles(uint16_t node, uint32_t code, int depth);
     void PairUp();
     uint8_t DecodeOne(uint64_t& bitPos) const;
@@ -82,6 +82,9 @@ private:
     std::array<uint16_t, TreeSize> right{};
     std::array<uint32_t, 1u << LookupBits> lookup;
     uint16_t root = 0;
+    // The longest code the tree holds (its depth), which bounds how far a
+    // chain's loads run past the bits it was asked to decode.
+    uint32_t maxCodeLength = 0;
     uint16_t nextNode = FirstInternalNode;
     bool malformed = false;
     // Decoded symbols not yet handed out: block[blockPos, blockSize).

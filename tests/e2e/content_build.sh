@@ -61,8 +61,16 @@ stages=$({ "$TVTOOL" script run "$work/Torivela.bin" --entry 1 --max-steps 60 2>
     grep '^cmd 0 ' | head -3 | tr '\n' ' ')
 [[ "$stages" == "cmd 0 5 cmd 0 6 cmd 0 7 " ]] || { echo "endless entry starts: $stages"; exit 1; }
 
-# A second build gives the same bytes.
-"$TVTOOL" content build --out "$work/b" > /dev/null
+# A second build gives the same bytes. When the first was built here by a
+# sanitizer build's tvtool and the default build's packs are up to date with
+# the sources, those are the second build.
+if [ -f "$work/log.txt" ] && [ "${CONTENT_DIR:-}" != "${BUILD_DIR:-}/content" ] &&
+    [ -f "${CONTENT_DIR:-}/Bgm.tpf" ] &&
+    [ -z "$(find "$SOURCE_DIR/content" -newer "$CONTENT_DIR/Bgm.tpf" -print -quit)" ]; then
+    ln -s "$CONTENT_DIR" "$work/b"
+else
+    "$TVTOOL" content build --out "$work/b" > /dev/null
+fi
 for pack in Data Script Bgm Data.ja Script.ja; do
     cmp "$work/a/$pack.tpf" "$work/b/$pack.tpf"
 done

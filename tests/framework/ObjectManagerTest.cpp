@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace torivela {
@@ -130,6 +132,40 @@ TEST_F(ObjectManagerTest, DrawListSortsByYKeepingFlushOrderOnTies) {
     for (GameObject* o = list.First(); o; o = list.Next())
         order.push_back(static_cast<Probe*>(o)->name);
     EXPECT_EQ(order, (std::vector<std::string>{"e", "b", "a", "c", "d"}));
+}
+
+// A crowd with many equal depths, and half of it purged: the draw list is
+// still ordered by depth, then layer, then flush order, and names no purged object.
+TEST_F(ObjectManagerTest, CrowdedDrawListOrderAndPurge) {
+    struct Expected {
+        int y, layer, index;
+        std::string name;
+    };
+    std::vector<Expected> expected;
+    std::vector<Probe*> probes;
+    uint32_t seed = 7;
+    for (int i = 0; i < 300; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const int layer = 2 + static_cast<int>(seed >> 16) % 3;
+        const int y = static_cast<int>(seed >> 20) % 16 * 256;
+        probes.push_back(Add("p" + std::to_string(i), layer, y));
+        expected.push_back({y, layer, i, probes.back()->name});
+    }
+    objects.FlushPending();
+    objects.BuildDrawList();
+    for (int i = 0; i < 300; i += 2)
+        probes[static_cast<size_t>(i)]->Kill();
+    objects.PurgeDead();
+    std::erase_if(expected, [](const Expected& e) { return e.index % 2 == 0; });
+    std::sort(expected.begin(), expected.end(), [](const Expected& a, const Expected& b) {
+        return std::tie(a.y, a.layer, a.index) < std::tie(b.y, b.layer, b.index);
+    });
+    std::vector<std::string> want;
+    for (const Expected& e : expected)
+        want.push_back("d:" + e.name);
+    events.clear();
+    objects.DrawAll();
+    EXPECT_EQ(events, want);
 }
 
 TEST_F(ObjectManagerTest, ScreenPositionUsesHeightAndShake) {

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace torivela {
 namespace {
@@ -83,8 +86,8 @@ struct Case {
 std::vector<Case> Cases() {
     std::vector<Case> cases;
     auto encoded = [&](std::string name, const Bytes& symbols) {
-        cases.push_back({std::move(name), HuffmanEncode(symbols),
-                         static_cast<uint32_t>(symbols.size())});
+        cases.push_back(
+            {std::move(name), HuffmanEncode(symbols), static_cast<uint32_t>(symbols.size())});
     };
     std::string text;
     while (text.size() < 40000)
@@ -103,8 +106,8 @@ std::vector<Case> Cases() {
     // Arbitrary bytes: arbitrary (or malformed) trees, codes running past the end.
     for (uint32_t seed = 1; seed <= 12; ++seed) {
         Bytes raw = RandomBytes(3000 + seed * 500, seed + 100);
-        cases.push_back({"arbitrary " + std::to_string(seed), raw,
-                         static_cast<uint32_t>(raw.size() * 3)});
+        cases.push_back(
+            {"arbitrary " + std::to_string(seed), raw, static_cast<uint32_t>(raw.size() * 3)});
     }
     return cases;
 }
@@ -129,6 +132,46 @@ TEST(HuffmanDecoder, MatchesABitByBitDecoderWhateverTheStretches) {
                 stepped.push_back(symbol);
             EXPECT_EQ(stepped, expected) << where;
         }
+    }
+}
+
+// The deepest legal tree leans right: 255 internal nodes, leaf k at depth k + 1
+// and the last two leaves at depth 255. After it the input is all ones, so
+// every symbol is a 255-bit code and each group of look-ups runs on 1020 bits
+// past where it started. Each input ends at a different distance past the two
+// stretches, in a block of exactly its size, so a read past it shows under ASan.
+TEST(HuffmanDecoder, DeepestTreeNeverReadsPastItsInput) {
+    std::vector<bool> bits;
+    auto put = [&](uint32_t value, int n) {
+        for (int k = n - 1; k >= 0; --k)
+            bits.push_back(((value >> k) & 1) != 0);
+    };
+    for (uint32_t symbol = 0; symbol < 255; ++symbol) {
+        put(1, 1);
+        put(symbol, 9); // a leaf: 0 and the symbol
+    }
+    put(255, 9);
+    Bytes tree((bits.size() + 7) / 8, 0xFF);
+    for (size_t i = 0; i < bits.size(); ++i)
+        if (!bits[i]) tree[i / 8] &= static_cast<uint8_t>(~(0x80u >> (i % 8)));
+
+    constexpr uint32_t Stretch = 1024;
+    const size_t pairEnd = (bits.size() + 2 * Stretch) / 8;
+    for (size_t tail = 0; tail <= 200; tail += 5) {
+        const size_t size = pairEnd + tail;
+        Bytes input(size, 0xFF);
+        std::copy(tree.begin(), tree.end(), input.begin());
+        const uint32_t count = 2000;
+        const Bytes expected = ReferenceDecoder(input).Decode(count);
+        // A block of exactly `size` bytes: nothing past it is addressable.
+        std::unique_ptr<uint8_t[]> exact(new uint8_t[size]);
+        std::copy(input.begin(), input.end(), exact.get());
+        HuffmanDecoder decoder(exact.get(), static_cast<uint32_t>(size), count, Stretch);
+        Bytes decoded;
+        for (auto block = decoder.NextBlock(); !block.empty(); block = decoder.NextBlock())
+            decoded.insert(decoded.end(), block.begin(), block.end());
+        EXPECT_FALSE(decoder.Malformed());
+        EXPECT_EQ(decoded, expected) << "input ends " << tail << " bytes past the stretches";
     }
 }
 
