@@ -195,6 +195,7 @@ void GameApp::SetSettings(const Settings& wanted) {
     StoryHistory().SetLanguage(shownLanguage);
     latch.SetSwapMouseButtons(settings.swapMouseButtons);
     latch.SetPointerSpeed(settings.pointerSpeed);
+    latch.SetBindings(settings);
 }
 
 void GameApp::ApplySettings(const Settings& before) {
@@ -217,6 +218,7 @@ void GameApp::ApplySettings(const Settings& before) {
     LiveSettings() = settings;
     latch.SetSwapMouseButtons(settings.swapMouseButtons);
     latch.SetPointerSpeed(settings.pointerSpeed);
+    latch.SetBindings(settings);
     // A replay changes the settings only for its own run.
     if (keepSettings && !latch.Replaying()) keepSettings(before, settings);
 }

@@ -129,6 +129,7 @@ void InputLatch::LatchFrame() {
     frameClock.now = clock.Milliseconds();
     if (!live) return;
     if (!live->HasKeyboard() || !live->ReadKeyboard(state.keys)) state.keys.fill(0);
+    remap.Keys(state.keys);
     MouseReading mouse;
     if (live->HasMouse() && live->ReadMouse(mouse)) {
         if (swapButtons) std::swap(mouse.buttons[0], mouse.buttons[1]);
@@ -136,6 +137,7 @@ void InputLatch::LatchFrame() {
     }
     state.joystickPresent = live->HasJoystick() && live->ReadJoystick(state.joystick);
     if (!state.joystickPresent) state.joystick = {};
+    state.joystick.buttons = remap.Buttons(state.joystick.buttons);
 }
 
 void InputLatch::RecordFrame() {

@@ -4,6 +4,7 @@
 // autoplay bot writes into the same state.
 #pragma once
 
+#include "framework/Controls.h"
 #include "framework/Settings.h"
 #include "input/ControllerPointer.h"
 #include "platform/Clock.h"
@@ -37,6 +38,9 @@ public:
     // The live mouse's left and right buttons swapped (before recording).
     void SetSwapMouseButtons(bool swap) { swapButtons = swap; }
     void SetPointerSpeed(int32_t percent) { pointer.SetSpeedPercent(percent); }
+    // The player's bindings: the live keys and buttons are translated to the
+    // game's before the frame is recorded, so a replay needs none of them.
+    void SetBindings(const Settings& settings) { remap = InputRemap(settings); }
     // Pause reasons that do not follow from the input (the window's focus):
     // set before RecordFrame while live, read from the replay otherwise.
     void SetOutsidePause(uint32_t reasons) { outsidePause = reasons; }
@@ -84,6 +88,7 @@ private:
     std::ifstream replay;
     std::string replayHeader; // the replay's settings line, empty without one
     bool swapButtons = false;
+    InputRemap remap;
     uint32_t outsidePause = 0;
 };
 

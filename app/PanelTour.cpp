@@ -29,6 +29,11 @@ void PanelTour::Frame(HeadlessInput& input, bool inStage, bool panelOpen) {
     }
     // Even frames act, odd ones let go; the actions: open, one per row (and
     // for the controller a step down after each), close.
+    // The player's hand leaves the stick: the pointer stays where it was.
+    if (controller) {
+        input.joystick.x = input.joystick.y = 0;
+        input.joystick.stickX = input.joystick.stickY = 0;
+    }
     const int32_t frame = step++;
     const int32_t perRow = controller ? 2 : 1;
     const int32_t actions = 2 + SettingRowCount * perRow;

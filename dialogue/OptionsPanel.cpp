@@ -194,7 +194,9 @@ void OptionsPanel::Update(Settings& settings, const std::function<void(const Set
     for (int32_t row = 0; row < SettingRowCount; ++row) {
         if (Inside(RowRect(row), mx, my)) pointed = row;
     }
-    if (inputSnapshot.mouseMoved && pointed >= 0) selected = pointed;
+    // A pointer the d-pad nudges does not pick the row the d-pad just picked.
+    const bool padMoving = (pad & (PadUp | PadDown | PadLeft | PadRight)) != 0;
+    if (inputSnapshot.mouseMoved && pointed >= 0 && !padMoving) selected = pointed;
     // The controller's A also clicks where its pointer is: A counts once, as A.
     if (Clicked(0) && !(inputSnapshot.padPressed & PadA)) {
         if (!Inside({Left, Top, Left + Width, Top + Height}, mx, my)) {
@@ -220,8 +222,9 @@ void OptionsPanel::Draw(const Settings& settings) {
     display->FillRect(0, 0, 640, 480, 0, BlendMode::Alpha, 96);
     if (frame && frame->Valid()) frame->Draw(*display, Left, Top, BlendMode::Copy, FullAlpha);
     display->RectOutline(Left, Top, Left + Width, Top + Height, 0, BlendMode::Alpha, 128);
-    Text(titleFont, *display, PanelText(PanelWord::Title, japanese), Left + 24, Top + 16,
+    Text(titleFont, *display, PanelText(PanelWord::Title, japanese), Left + 24, Top + 10,
          NameColour);
+    Text(rowFont, *display, PanelText(PanelWord::Help, japanese), Left + 220, Top + 14, BodyColour);
     for (int32_t row = 0; row < SettingRowCount; ++row) {
         const Rect r = RowRect(row);
         const int32_t textY = r.top + (RowHeight - 18) / 2;
@@ -238,10 +241,8 @@ void OptionsPanel::Draw(const Settings& settings) {
         Text(rowFont, *display, RowValue(which, settings, japanese), LessX + ArrowWidth + 12, textY,
              colour);
     }
-    const int32_t footY = RowTop + SettingRowCount * RowHeight + 8;
+    const int32_t footY = RowTop + SettingRowCount * RowHeight + 2;
     if (note) Text(rowFont, *display, PanelText(*note, japanese), Left + 24, footY, NameColour);
-    Text(rowFont, *display, PanelText(PanelWord::Help, japanese), Left + 24, footY + 24,
-         BodyColour);
 }
 
 } // namespace torivela

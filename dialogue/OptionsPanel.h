@@ -23,11 +23,11 @@ std::unique_ptr<ImageSurface> PaintChipFrame(int32_t width, int32_t height);
 class OptionsPanel {
 public:
     static constexpr int32_t Left = 80;
-    static constexpr int32_t Top = 32;
+    static constexpr int32_t Top = 8;
     static constexpr int32_t Width = 480;
-    static constexpr int32_t Height = 416;
-    static constexpr int32_t RowTop = Top + 50;
-    static constexpr int32_t RowHeight = 26;
+    static constexpr int32_t Height = 464;
+    static constexpr int32_t RowTop = Top + 40;
+    static constexpr int32_t RowHeight = 19;
     // The value's arrows: their left edges and width.
     static constexpr int32_t LessX = Left + 276;
     static constexpr int32_t MoreX = Left + 440;

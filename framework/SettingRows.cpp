@@ -1,6 +1,8 @@
 // The panel's rows over the settings.
 #include "framework/SettingRows.h"
 
+#include "framework/Controls.h"
+
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -27,6 +29,23 @@ constexpr std::array<Label, SettingRowCount> Labels = {{
     {"Swap mouse buttons", "\x83\x7D\x83\x45\x83\x58\x82\xCC\x8D\xB6\x89\x45\x82\xF0\x93\xFC\x82"
                            "\xEA\x91\xD6\x82\xA6"}, // マウスの左右を入れ替え
     {"Pointer speed", "\x83\x7C\x83\x43\x83\x93\x83\x5E\x82\xCC\x91\xAC\x82\xB3"}, // ポインタの速さ
+    {"Walk (controller)", "\x95\xE0\x82\xAD\x81\x69\x83\x52\x83\x93\x83\x67\x83\x8D\x81\x5B"
+                          "\x83\x89\x81\x5B\x81\x6A"}, // 歩く（コントローラー）
+    {"Run (controller)", "\x91\x96\x82\xE9\x81\x69\x83\x52\x83\x93\x83\x67\x83\x8D\x81\x5B"
+                         "\x83\x89\x81\x5B\x81\x6A"}, // 走る（コントローラー）
+    {"Throw (controller)", "\x93\x8A\x82\xB0\x82\xE9\x81\x69\x83\x52\x83\x93\x83\x67\x83\x8D"
+                           "\x81\x5B\x83\x89\x81\x5B\x81\x6A"}, // 投げる（コントローラー）
+    {"Options (controller)", "\x90\xDD\x92\xE8\x81\x69\x83\x52\x83\x93\x83\x67\x83\x8D\x81\x5B"
+                             "\x83\x89\x81\x5B\x81\x6A"}, // 設定（コントローラー）
+    {"Turn page (key)", "\x83\x79\x81\x5B\x83\x57\x91\x97\x82\xE8\x81\x69\x83\x4C\x81\x5B\x81"
+                        "\x6A"}, // ページ送り（キー）
+    {"Skip (key)",
+     "\x83\x58\x83\x4C\x83\x62\x83\x76\x81\x69\x83\x4C\x81\x5B\x81\x6A"}, // スキップ（キー）
+    {"Screenshot (key)",
+     "\x89\xE6\x96\xCA\x95\xDB\x91\xB6\x81\x69\x83\x4C\x81\x5B\x81\x6A"}, // 画面保存（キー）
+    {"Debug (key)",
+     "\x83\x66\x83\x6F\x83\x62\x83\x4F\x81\x69\x83\x4C\x81\x5B\x81\x6A"}, // デバッグ（キー）
+    {"Options (key)", "\x90\xDD\x92\xE8\x81\x69\x83\x4C\x81\x5B\x81\x6A"}, // 設定（キー）
     {"Reset controls", "\x91\x80\x8D\xEC\x82\xF0\x8F\x89\x8A\xFA\x90\xDD\x92\xE8\x82\xC9\x96\xDF"
                        "\x82\xB7"}, // 操作を初期設定に戻す
     {"Reset everything", "\x82\xB7\x82\xD7\x82\xC4\x8F\x89\x8A\xFA\x90\xDD\x92\xE8\x82\xC9\x96\xDF"
@@ -73,6 +92,16 @@ bool StepNumber(int32_t& value, int32_t step, int32_t unit, int32_t low, int32_t
     return true;
 }
 
+size_t PadIndex(SettingRow row) {
+    return static_cast<size_t>(static_cast<int32_t>(row) -
+                               static_cast<int32_t>(SettingRow::WalkButton));
+}
+
+size_t KeyIndex(SettingRow row) {
+    return static_cast<size_t>(static_cast<int32_t>(row) -
+                               static_cast<int32_t>(SettingRow::PageKey));
+}
+
 bool Flip(bool& value) {
     value = !value;
     return true;
@@ -112,6 +141,17 @@ std::string RowValue(SettingRow row, const Settings& s, bool japanese) {
         return Switch(s.swapMouseButtons, japanese);
     case SettingRow::PointerSpeed:
         return std::to_string(s.pointerSpeed) + "%";
+    case SettingRow::WalkButton:
+    case SettingRow::RunButton:
+    case SettingRow::ThrowButton:
+    case SettingRow::OptionsButton:
+        return std::string(PadButtonLabel(s.padBindings[PadIndex(row)]));
+    case SettingRow::PageKey:
+    case SettingRow::SkipKey:
+    case SettingRow::ScreenshotKey:
+    case SettingRow::DebugKey:
+    case SettingRow::OptionsKey:
+        return std::string(KeyLabel(s.keyBindings[KeyIndex(row)]));
     case SettingRow::ResetControls:
     case SettingRow::ResetAll:
         return Say(Word::Reset, japanese);
@@ -124,10 +164,11 @@ const char* PanelText(PanelWord word, bool japanese) {
     case PanelWord::Title:
         return japanese ? "\x90\xDD\x92\xE8" /* 設定 */ : "OPTIONS";
     case PanelWord::NextStart:
-        return japanese ? "\x8E\x9F\x82\xCC\x83\x58\x83\x67\x81\x5B\x83\x8A\x81\x5B\x8A\x4A\x8E\x6E"
-                          "\x82\xA9\x82\xE7\x94\xBD\x89\x66\x82\xB3\x82\xEA\x82\xDC\x82\xB7" /* 次のストーリー開始から反映されます
-                                                                                              */
-                        : "The language applies from the next story start";
+        return japanese
+                   ? "\x8E\x9F\x82\xCC\x83\x58\x83\x67\x81\x5B\x83\x8A\x81\x5B\x8A\x4A\x8E\x6E"
+                     "\x82\xA9\x82\xE7\x94\xBD\x89\x66\x82\xB3\x82\xEA\x82\xDC\x82\xB7" /* 次のストーリー開始から反映されます
+                                                                                         */
+                   : "The language applies from the next story start";
     case PanelWord::Missing:
         return japanese
                    ? "\x82\xB1\x82\xCC\x8C\xBE\x8C\xEA\x82\xCC\x83\x66\x81\x5B\x83\x5E\x82\xAA\x82"
@@ -149,6 +190,8 @@ void ResetControls(Settings& settings) {
     const Settings defaults;
     settings.swapMouseButtons = defaults.swapMouseButtons;
     settings.pointerSpeed = defaults.pointerSpeed;
+    settings.padBindings = defaults.padBindings;
+    settings.keyBindings = defaults.keyBindings;
 }
 
 bool ChangeRow(SettingRow row, int32_t step, Settings& s) {
@@ -186,6 +229,19 @@ bool ChangeRow(SettingRow row, int32_t step, Settings& s) {
         return Flip(s.swapMouseButtons);
     case SettingRow::PointerSpeed:
         return StepNumber(s.pointerSpeed, step, 25, 25, 400);
+    case SettingRow::WalkButton:
+    case SettingRow::RunButton:
+    case SettingRow::ThrowButton:
+    case SettingRow::OptionsButton:
+        StepPad(s, static_cast<PadAction>(PadIndex(row)), step == 0 ? 1 : step);
+        return true;
+    case SettingRow::PageKey:
+    case SettingRow::SkipKey:
+    case SettingRow::ScreenshotKey:
+    case SettingRow::DebugKey:
+    case SettingRow::OptionsKey:
+        StepKey(s, static_cast<KeyAction>(KeyIndex(row)), step == 0 ? 1 : step);
+        return true;
     case SettingRow::ResetControls: {
         if (step != 0) return false;
         const Settings before = s;

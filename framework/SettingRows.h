@@ -22,10 +22,19 @@ enum class SettingRow : int32_t {
     PauseInactive,
     SwapMouseButtons,
     PointerSpeed,
+    WalkButton, // the controller's buttons, then the keys (Controls.h's order)
+    RunButton,
+    ThrowButton,
+    OptionsButton,
+    PageKey,
+    SkipKey,
+    ScreenshotKey,
+    DebugKey,
+    OptionsKey,
     ResetControls,
     ResetAll,
 };
-inline constexpr int32_t SettingRowCount = 12;
+inline constexpr int32_t SettingRowCount = 21;
 
 // The languages the panel offers, in their order.
 inline constexpr std::string_view PanelLanguages[] = {"en", "ja"};
@@ -42,7 +51,7 @@ const char* PanelText(PanelWord word, bool japanese);
 // moves on, a reset row resets). True when anything changed.
 bool ChangeRow(SettingRow row, int32_t step, Settings& settings);
 
-// The controls' part of the settings back to the defaults.
+// The controls' part of the settings (the bindings too) back to the defaults.
 void ResetControls(Settings& settings);
 
 } // namespace torivela

@@ -1,6 +1,8 @@
 // Parsing and rewriting the settings text.
 #include "framework/Settings.h"
 
+#include "framework/Controls.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -80,6 +82,30 @@ SettingKey TextSpeedKey() {
             }};
 }
 
+SettingKey PadKey(std::string_view name, PadAction action) {
+    return {name, "a, b, x, y, lb, rb, back, start, ls, rs, lt or rt",
+            [action](std::string_view v, Settings& s) {
+                const auto button = PadButtonNamed(v);
+                if (button) BindPad(s, action, *button);
+                return button.has_value();
+            },
+            [action](const Settings& s) {
+                return std::string(PadButtonName(s.padBindings[static_cast<size_t>(action)]));
+            }};
+}
+
+SettingKey KeyKey(std::string_view name, KeyAction action) {
+    return {name, "a key name such as return, space, lctrl, f1 or q",
+            [action](std::string_view v, Settings& s) {
+                const auto code = KeyNamed(v);
+                if (code) BindKey(s, action, *code);
+                return code.has_value();
+            },
+            [action](const Settings& s) {
+                return std::string(KeyName(s.keyBindings[static_cast<size_t>(action)]));
+            }};
+}
+
 // A line's key, when it is a `key = value` line.
 std::string_view LineKey(std::string_view line) {
     line = Trim(line);
@@ -132,6 +158,16 @@ const std::vector<SettingKey>& SettingKeys() {
         FlagKey("swap_mouse_buttons", &Settings::swapMouseButtons),
         WholeKey("pointer_speed", "a whole number from 25 to 400", 25, 400,
                  &Settings::pointerSpeed),
+        // A binding taken from another action swaps the two.
+        PadKey("walk_button", PadAction::Walk),
+        PadKey("run_button", PadAction::Run),
+        PadKey("throw_button", PadAction::Throw),
+        PadKey("options_button", PadAction::Options),
+        KeyKey("page_key", KeyAction::TurnPage),
+        KeyKey("skip_key", KeyAction::Skip),
+        KeyKey("screenshot_key", KeyAction::Screenshot),
+        KeyKey("debug_key", KeyAction::Debug),
+        KeyKey("options_key", KeyAction::Options),
     };
     return keys;
 }

@@ -4,6 +4,7 @@
 // platform shares it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,6 +15,14 @@ namespace torivela {
 
 // How fast dialogue types: Normal is one cell a frame.
 enum class TextSpeed : int32_t { Slow = 0, Normal = 1, Fast = 2, Instant = 3 };
+
+// The controller's rebindable buttons (walk, run, throw, options), each as a
+// button index (bit i of JoystickReading::buttons), and the keyboard's (turn
+// page, skip, screenshot, debug, options) as scan codes; see Controls.h.
+inline constexpr size_t PadActionCount = 4;
+inline constexpr size_t KeyActionCount = 5;
+using PadBindings = std::array<uint8_t, PadActionCount>;
+using KeyBindings = std::array<uint8_t, KeyActionCount>;
 
 // Each field holds its default until the file or a flag sets it.
 struct Settings {
@@ -28,7 +37,9 @@ struct Settings {
     bool autoAdvance = false;   // turn a typed, spoken page after a moment
     bool pauseInactive = false; // pause while the window has no focus
     bool swapMouseButtons = false;
-    int32_t pointerSpeed = 100; // the stick's pointer speed, percent
+    int32_t pointerSpeed = 100;                            // the stick's pointer speed, percent
+    PadBindings padBindings{0, 1, 2, 7};                   // A, B, X, Start
+    KeyBindings keyBindings{0x1C, 0x1D, 0x58, 0x3D, 0x3B}; // Return, Ctrl, F12, F3, F1
 
     bool operator==(const Settings&) const = default;
 };

@@ -12,7 +12,8 @@ cd "$work"
 make_endless_data .
 mkdir Script.ja.tpf # a Japanese overlay (empty) for the language row
 keys="language music_volume effects_volume fullscreen integer_scale text_speed auto_advance
-pause_when_inactive swap_mouse_buttons pointer_speed"
+pause_when_inactive swap_mouse_buttons pointer_speed walk_button run_button throw_button
+options_button page_key skip_key screenshot_key debug_key options_key"
 for how in autoplay autoplay-controller; do
     printf '# the bot'"'"'s settings\nkeep_me = 1\n' > "$how.ini"
     "$TORIVELA" --headless --"$how" --autoplay-options --seed 5 --menu-item 1 --frames 1500 \
@@ -23,7 +24,8 @@ for how in autoplay autoplay-controller; do
     grep -qx "keep_me = 1" "$how.ini" || { cat "$how.ini"; echo "$how: lost a line"; exit 1; }
     # Reset everything came last: every key is back at its default.
     grep -qx "music_volume = 100" "$how.ini" && grep -qx "text_speed = normal" "$how.ini" &&
-        grep -qx "language = en" "$how.ini" || { cat "$how.ini"; echo "$how: not reset"; exit 1; }
+        grep -qx "language = en" "$how.ini" && grep -qx "walk_button = a" "$how.ini" &&
+        grep -qx "options_key = f1" "$how.ini" || { cat "$how.ini"; echo "$how: not reset"; exit 1; }
     grep -q '"options": {"open": false}' "$how.json" || { echo "$how: the panel stayed open"; exit 1; }
     paused=$(sed -n 's/.*"pausedFrames": \([0-9]*\).*/\1/p' "$how.json")
     frame=$(sed -n 's/.*"frame": \([0-9]*\).*/\1/p' "$how.json")
