@@ -2,11 +2,13 @@
 #include "app/GameApp.h"
 
 #include "app/AutoplayBot.h"
+#include "app/CrashNote.h"
 #include "app/PointerSprite.h"
 #include "app/Screenshot.h"
 #include "app/StartupConfig.h"
 #include "app/StateDump.h"
 #include "app/StopSignal.h"
+#include "battle/BattleState.h"
 #include "core/Random.h"
 #include "display/Display.h"
 #include "framework/GameServices.h"
@@ -116,6 +118,7 @@ void GameApp::SceneFrame(Scene* current) {
     if (inputSnapshot.keys[scan::F12] && services.display) files.TakeScreenshot(*services.display);
     if (inputSnapshot.keys[scan::Escape]) requestedScene = SceneQuit;
     ++logicFrames;
+    NoteCrashFrame(logicFrames, battle.score, frameScene);
 }
 
 void GameApp::QueueDebugOverlay() {
@@ -161,6 +164,11 @@ void GameApp::RunFrame(bool drawn) {
     auto workStart = std::chrono::steady_clock::now();
     SceneFrame(scene.get());
     if (options.debug) QueueDebugOverlay();
+    if (frameScene == SceneStage) crashNotice.clear(); // told until the first battle
+    if (!crashNotice.empty() && frameScene == SceneTitle) {
+        Debug().Printf("The last session crashed. Its report:");
+        Debug().Printf("%s", crashNotice.c_str());
+    }
     if (drawn) {
         if (scene) scene->Draw();
         PresentFrame();

@@ -6,8 +6,10 @@
 // held, in hexadecimal, separated by commas, or "-" for none. The last three
 // (the controller's left stick as read and its d-pad, which steer the pointer)
 // are written only when one is not zero; a line without them reads as zeros.
+// A replay skips lines that start with '#' (a session file's first line).
 #include "app/InputLatch.h"
 
+#include <charconv>
 #include <sstream>
 
 namespace torivela {
@@ -35,7 +37,10 @@ void InputLatch::LatchFrame() {
         state.mouse.buttons = {false, false, false};
         state.joystick = {};
         state.joystickPresent = false;
-        if (!std::getline(replay, line)) return; // past the end: nothing held
+        bool more = false;
+        while ((more = static_cast<bool>(std::getline(replay, line))) && line.starts_with('#')) {
+        }
+        if (!more) return; // past the end: nothing held
         std::istringstream in(line);
         uint32_t ms = 0, buttons = 0;
         std::string keys;
@@ -76,24 +81,45 @@ void InputLatch::RecordFrame() {
 }
 
 void InputLatch::WriteRecordLine() {
-    if (!record.is_open()) return;
+    if (!record.is_open() && !session) return;
+    FormatRecordLine(recordLine);
+    if (record.is_open()) record << recordLine << '\n';
+    if (session) session->Append(recordLine);
+}
+
+void InputLatch::FormatRecordLine(std::string& line) const {
+    line.clear();
+    char digits[16];
+    const auto number = [&](auto value, int base = 10) {
+        auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value, base);
+        line.append(digits, end);
+    };
     uint32_t buttons = 0;
     for (int b = 0; b < 3; ++b)
         buttons |= static_cast<uint32_t>(state.mouse.buttons[b]) << b;
-    record << frameClock.now << ' ' << state.mouse.x << ' ' << state.mouse.y << ' ' << buttons
-           << ' ' << state.joystick.x << ' ' << state.joystick.y << ' ' << state.joystick.buttons
-           << ' ';
+    const JoystickReading& pad = state.joystick;
+    for (auto value : {static_cast<int64_t>(frameClock.now), static_cast<int64_t>(state.mouse.x),
+                       static_cast<int64_t>(state.mouse.y), static_cast<int64_t>(buttons),
+                       static_cast<int64_t>(pad.x), static_cast<int64_t>(pad.y),
+                       static_cast<int64_t>(pad.buttons)}) {
+        number(value);
+        line += ' ';
+    }
     bool any = false;
     for (int k = 0; k < 256; ++k) {
         if (!(state.keys[k] & 0x80)) continue;
-        record << (any ? "," : "") << std::hex << k << std::dec;
+        if (any) line += ',';
+        number(k, 16);
         any = true;
     }
-    record << (any ? "" : "-");
-    const JoystickReading& pad = state.joystick;
-    if (pad.stickX || pad.stickY || pad.dpad)
-        record << ' ' << pad.stickX << ' ' << pad.stickY << ' ' << pad.dpad;
-    record << '\n';
+    if (!any) line += '-';
+    if (pad.stickX || pad.stickY || pad.dpad) {
+        for (auto value : {static_cast<int64_t>(pad.stickX), static_cast<int64_t>(pad.stickY),
+                           static_cast<int64_t>(pad.dpad)}) {
+            line += ' ';
+            number(value);
+        }
+    }
 }
 
 } // namespace torivela

@@ -12,9 +12,18 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace torivela {
+
+// Where each frame's recorded line also goes (the session recording).
+class RecordSink {
+public:
+    virtual ~RecordSink() = default;
+    // One line, without its newline.
+    virtual void Append(std::string_view line) = 0;
+};
 
 class InputLatch {
 public:
@@ -27,6 +36,8 @@ public:
 
     std::optional<std::string> StartRecording(const std::string& path);
     std::optional<std::string> StartReplay(const std::string& path);
+    // Every frame's line also goes to this session recording (none: null).
+    void SetSessionRecorder(RecordSink* recorder) { session = recorder; }
 
     // Takes this frame's input: from the devices, or the next replayed frame.
     void LatchFrame();
@@ -59,6 +70,7 @@ private:
     };
 
     void WriteRecordLine();
+    void FormatRecordLine(std::string& line) const;
 
     InputBackend* live = nullptr;
     Clock& clock;
@@ -67,6 +79,8 @@ private:
     ControllerPointer pointer;
     std::vector<PointerSpot> pointerSpots;
     std::ofstream record;
+    RecordSink* session = nullptr;
+    std::string recordLine; // reused, so a frame allocates nothing
     std::ifstream replay;
 };
 

@@ -1,11 +1,13 @@
 // Entry point of the game: parses the optional flags over the settings file,
 // finds the packs, picks the platform backend by name and runs the
 // application until its window is gone.
+#include "app/CrashSafety.h"
 #include "app/DataPaths.h"
 #include "app/Environment.h"
 #include "app/GameApp.h"
 #include "app/HeapReuse.h"
 #include "app/Options.h"
+#include "app/SessionRecorder.h"
 #include "app/SettingsFile.h"
 #include "app/StartupConfig.h"
 #include "app/StopSignal.h"
@@ -114,8 +116,11 @@ int main(int argc, char** argv) {
         }
     };
 
+    ResolveSeed(options);
+    SessionRecorder session;
     GameApp app(options, *platform);
     app.SetFiles(packs.paths, WritePlacesFor(where, packs.portable));
+    StartCrashSafety(TORIVELA_VERSION, app, session);
     SetHighScoreSaver([&app] { app.Files().SaveScore(); });
     if (!options.recordPath.empty()) {
         if (auto error = app.Latch().StartRecording(options.recordPath)) {
@@ -134,6 +139,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     app.RunMessageLoop();
+    session.Close();
     SetHighScoreSaver(nullptr);
     platform->Stop();
     return 0;
