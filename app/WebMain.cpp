@@ -16,6 +16,7 @@
 #include <emscripten/emscripten.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -27,6 +28,12 @@ EM_JS(void, WebSyncSaves, (), {
     FS.syncfs(false, function(error) {
         if (error) console.warn('torivela: cannot store the saved files: ' + error);
     });
+});
+
+// Hands recorded session lines to the page, which keeps them beyond a crash.
+EM_JS(void, WebSessionText, (const char* text, int length), {
+    if (window.torivelaPage && window.torivelaPage.sessionText)
+        window.torivelaPage.sessionText(UTF8ToString(text, length));
 });
 
 EM_JS(void, WebTitleShown, (), {
@@ -42,6 +49,25 @@ using namespace torivela;
 constexpr int MaxFramesPerCallback = 64;
 constexpr const char* SaveDir = "/save";
 
+// The session's input lines, passed to the page after every frame: the page
+// keeps the last session in memory and offers it for download after a crash.
+class PageSessionSink : public RecordSink {
+public:
+    void Append(std::string_view line) override {
+        pending.append(line);
+        pending += '\n';
+    }
+    void Send() {
+        if (pending.empty()) return;
+        WebSessionText(pending.data(), static_cast<int>(pending.size()));
+        pending.clear();
+    }
+
+private:
+    std::string pending;
+};
+
+PageSessionSink sessionSink;
 std::unique_ptr<web::WebWindow> platform;
 std::unique_ptr<GameApp> app;
 int32_t savedHighScore = 0;
@@ -72,6 +98,7 @@ void MainLoopPass() {
     for (int i = 0; i < MaxFramesPerCallback; ++i) {
         const int64_t drawnBefore = app->DrawnFrames();
         if (!app->StepFrame()) break;
+        sessionSink.Send();
         lastFrameDrawn = app->DrawnFrames() != drawnBefore;
         if (!platform->PumpEvents()) {
             End();
@@ -158,8 +185,15 @@ int main(int argc, char** argv) {
     WindowSettings settings;
     settings.fullScreen = false;
 
+    // The seed fixed here so that the session's first line can name it.
+    if (!parsed.options.seed) parsed.options.seed = static_cast<uint32_t>(std::time(nullptr));
     platform = std::make_unique<web::WebWindow>();
     app = std::make_unique<GameApp>(parsed.options, *platform);
+    const std::string header = "# torivela session: --language " +
+                               parsed.options.language.value_or("en") + " --seed " +
+                               std::to_string(*parsed.options.seed);
+    sessionSink.Append(header);
+    app->Latch().SetSessionRecorder(&sessionSink);
     if (!parsed.options.recordPath.empty()) {
         if (auto error = app->Latch().StartRecording(parsed.options.recordPath)) {
             std::cerr << "torivela: " << *error << '\n';

@@ -73,7 +73,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.version) {
-        std::cout << "torivela " TORIVELA_VERSION "\n";
+        std::cout << "torivela " TORIVELA_VERSION "\n"
+                     "The program is under the MIT licence; the free content and the packs\n"
+                     "built from it are under CC BY 4.0 (see LICENSE and content/LICENSE).\n";
         return 0;
     }
     CatchStopSignals();

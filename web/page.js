@@ -110,8 +110,30 @@
   };
   window.torivelaAudio = audio;
 
+  // The last session: every frame's input as the game records it, kept here
+  // where a crash of the game cannot take it, and offered for download once
+  // the game has stopped with an error.
+  const lastSession = { chunks: [], offered: false };
+  function offerLastSession() {
+    if (lastSession.offered || !lastSession.chunks.length) return;
+    lastSession.offered = true;
+    const link = document.createElement('a');
+    link.id = 'last-session';
+    link.textContent = 'Download the last session';
+    link.download = 'torivela-session.rec';
+    link.href = URL.createObjectURL(new Blob(lastSession.chunks, { type: 'text/plain' }));
+    $('message').append(' ', link);
+  }
+  window.addEventListener('error', (event) => {
+    if (event.error instanceof WebAssembly.RuntimeError) {
+      showError('The game stopped with an error: ' + event.error.message);
+      offerLastSession();
+    }
+  });
+
   window.torivelaPage = {
     fit, showError,
+    sessionText(text) { lastSession.chunks.push(text); },
     framePresented() {},
     titleShown() {
       if (titleTime === null) titleTime = performance.now();
@@ -132,6 +154,7 @@
     pause(paused) { Module._torivela_pause(paused ? 1 : 0); },
     lastFrameDrawn() { return figure(5) === 1; },
     readText(path) { return FS.readFile(path, { encoding: 'utf8' }); },
+    lastSession() { return lastSession.chunks.join(''); },
     frames() {
       return { logic: figure(0), drawn: figure(1), workMs: figure(2),
                refillMs: figure(3), refillMaxMs: figure(4) };
@@ -255,6 +278,7 @@
         onRuntimeInitialized: resolve,
         onAbort: (what) => {
           showError('The game stopped with an error: ' + what);
+          offerLastSession();
           reject(new Error(String(what)));
         },
       };
