@@ -45,10 +45,16 @@ check_report() {
     echo "$signal: frame $frame, score $score, replayed to the same state"
 }
 
-# SIGSEGV sent mid-battle (the run would last far longer than the wait).
+# SIGSEGV sent mid-battle: once the session on the disk holds 3000 frames
+# (the battle starts near frame 1000), however fast this build runs.
 "${game[@]}" --frames 10000000 2>segv.err &
 pid=$!
-sleep 1.5
+for _ in $(seq 600); do
+    recorded=$(cat "$state"/sessions/session-*.rec 2>/dev/null | wc -l)
+    [ "$recorded" -gt 3000 ] && break
+    sleep 0.1
+done
+[ "$recorded" -gt 3000 ] || { kill "$pid"; fail "the session did not reach frame 3000 in 60 s"; }
 kill -SEGV "$pid"
 status=0
 wait "$pid" || status=$?
