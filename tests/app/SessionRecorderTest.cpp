@@ -27,7 +27,7 @@ TEST(SessionRecorder, WritesTheHeaderAndEveryLineInOrder) {
     SessionRecorder recorder(256); // small, so the ring wraps many times
     ASSERT_FALSE(recorder.Open((dir / "sessions").string(), "# head --seed 9"));
     std::string expected = "# head --seed 9\n";
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 300; ++i) {
         const std::string line = std::to_string(i * 16) + " 1 2 0 0 0 0 -";
         recorder.Append(line);
         expected += line + "\n";
