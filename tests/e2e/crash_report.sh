@@ -50,7 +50,7 @@ check_report() {
 "${game[@]}" --frames 10000000 2>segv.err &
 pid=$!
 for _ in $(seq 600); do
-    recorded=$(cat "$state"/sessions/session-*.rec 2>/dev/null | wc -l)
+    recorded=$({ cat "$state"/sessions/session-*.rec 2>/dev/null || true; } | wc -l)
     [ "$recorded" -gt 3000 ] && break
     sleep 0.1
 done
