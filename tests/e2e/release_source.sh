@@ -24,10 +24,9 @@ src=$work/unpacked/torivela-$version
 for file in LICENSE content/LICENSE content/THIRD-PARTY-NOTICES NEWS.md; do
     [ -s "$src/$file" ] || { echo "the archive has no $file"; exit 1; }
 done
-cmake -S "$src" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DTORIVELA_TESTS=OFF -DTORIVELA_BENCH=OFF >/dev/null
-cmake --build "$work/build" -j2 --target torivela >/dev/null
-"$work/build/torivela" --version >"$work/version.txt"
+(cd "$src" && cmake --preset default -DTORIVELA_TESTS=OFF -DTORIVELA_BENCH=OFF >/dev/null &&
+    cmake --build --preset default -j2 --target torivela >/dev/null)
+"$src/build/default/torivela" --version >"$work/version.txt"
 head -1 "$work/version.txt" | grep -qx "torivela $version" || { cat "$work/version.txt"; exit 1; }
 grep -q "MIT" "$work/version.txt" && grep -q "CC BY 4.0" "$work/version.txt" ||
     { echo "--version does not name the licences"; exit 1; }
