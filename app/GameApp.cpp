@@ -3,11 +3,14 @@
 
 #include "app/AutoplayBot.h"
 #include "app/PanelTour.h"
+
+#include "app/CrashNote.h"
 #include "app/PointerSprite.h"
 #include "app/Screenshot.h"
 #include "app/StartupConfig.h"
 #include "app/StateDump.h"
 #include "app/StopSignal.h"
+#include "battle/BattleState.h"
 #include "core/Random.h"
 #include "display/Display.h"
 #include "framework/DialogueHistory.h"
@@ -152,6 +155,7 @@ void GameApp::SceneFrame(Scene* current) {
     if (inputSnapshot.keys[scan::F12] && services.display) files.TakeScreenshot(*services.display);
     // Escape closes the panel; anywhere else it quits.
     if (inputSnapshot.keys[scan::Escape] && !panelHadInput) requestedScene = SceneQuit;
+    NoteCrashFrame(logicFrames, logicFrames + pausedFrames, battle.score, frameScene);
 }
 
 bool GameApp::PanelFrame() {
@@ -309,6 +313,11 @@ void GameApp::RunFrame(bool drawn) {
     auto workStart = std::chrono::steady_clock::now();
     SceneFrame(scene.get());
     if (options.debug) QueueDebugOverlay();
+    if (frameScene == SceneStage) crashNotice.clear(); // told until the first battle
+    if (!crashNotice.empty() && frameScene == SceneTitle) {
+        Debug().Printf("The last session crashed. Its report:");
+        Debug().Printf("%s", crashNotice.c_str());
+    }
     if (drawn) {
         if (scene) scene->Draw();
         if (currentScene == SceneTitle && !panel.IsOpen()) OptionsPanel::DrawGear();

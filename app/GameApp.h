@@ -72,6 +72,9 @@ public:
     // quit that ends a run switches to scene 5 afterwards).
     int32_t FrameScene() const { return frameScene; }
 
+    // A crash report the title tells of (a line drawn over it).
+    void SetCrashNotice(std::string path) { crashNotice = std::move(path); }
+
     // Called once per frame after the input is latched (the autoplay bot).
     std::function<void()> beforeFrame;
 
@@ -133,6 +136,7 @@ private:
     int32_t frameScene = 0;
     std::string finalState; // the state dump, taken when the quit is switched to
     bool showOverlay = false;
+    std::string crashNotice;
     double lastFrameWorkMs = 0;
     double frameWorkMsTotal = 0;
     Settings settings;

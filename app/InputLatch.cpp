@@ -10,10 +10,12 @@
 // window's focus), only when there are any. A first line
 //   # settings key=value ...
 // holds the settings that steer the logic, written when one is not at its
-// default; a recording without it replays with their defaults.
+// default; a recording without it replays with their defaults. A replay
+// skips the other lines that start with '#' (a session file's first line).
 #include "app/InputLatch.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <sstream>
 #include <string_view>
@@ -35,10 +37,7 @@ constexpr std::string_view HeaderStart = "# settings";
 
 } // namespace
 
-std::optional<std::string> InputLatch::StartRecording(const std::string& path,
-                                                      const Settings& settings) {
-    record.open(path, std::ios::trunc);
-    if (!record) return "cannot write " + path;
+std::string InputLatch::SettingsHeader(const Settings& settings) {
     // With every one at its default the recording is as it always was.
     const Settings defaults;
     std::string header;
@@ -49,15 +48,27 @@ std::optional<std::string> InputLatch::StartRecording(const std::string& path,
         header += ' ' + std::string(name) + '=' + key->get(settings);
         needed = needed || key->get(settings) != key->get(defaults);
     }
-    if (needed) record << HeaderStart << header << '\n';
+    return needed ? std::string(HeaderStart) + header : std::string();
+}
+
+std::optional<std::string> InputLatch::StartRecording(const std::string& path,
+                                                      const Settings& settings) {
+    record.open(path, std::ios::trunc);
+    if (!record) return "cannot write " + path;
+    const std::string header = SettingsHeader(settings);
+    if (!header.empty()) record << header << '\n';
     return std::nullopt;
 }
 
 std::optional<std::string> InputLatch::StartReplay(const std::string& path) {
     replay.open(path);
     if (!replay) return "cannot read " + path;
+    // The leading comment lines: the settings line among them (a session
+    // file starts with a line naming its flags).
     replayHeader.clear();
-    if (replay.peek() == '#') std::getline(replay, replayHeader);
+    for (std::string line; replay.peek() == '#' && std::getline(replay, line);) {
+        if (line.starts_with(HeaderStart)) replayHeader = line;
+    }
     return std::nullopt;
 }
 
@@ -88,7 +99,10 @@ void InputLatch::LatchFrame() {
         state.mouse.buttons = {false, false, false};
         state.joystick = {};
         state.joystickPresent = false;
-        if (!std::getline(replay, line)) return; // past the end: nothing held
+        bool more = false;
+        while ((more = static_cast<bool>(std::getline(replay, line))) && line.starts_with('#')) {
+        }
+        if (!more) return; // past the end: nothing held
         std::istringstream in(line);
         uint32_t ms = 0, buttons = 0;
         std::string keys;
@@ -146,25 +160,49 @@ void InputLatch::RecordFrame() {
 }
 
 void InputLatch::WriteRecordLine() {
-    if (!record.is_open()) return;
+    if (!record.is_open() && !session) return;
+    FormatRecordLine(recordLine);
+    if (record.is_open()) record << recordLine << '\n';
+    if (session) session->Append(recordLine);
+}
+
+void InputLatch::FormatRecordLine(std::string& line) const {
+    line.clear();
+    char digits[16];
+    const auto number = [&](auto value, int base = 10) {
+        auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value, base);
+        line.append(digits, end);
+    };
     uint32_t buttons = 0;
     for (int b = 0; b < 3; ++b)
         buttons |= static_cast<uint32_t>(state.mouse.buttons[b]) << b;
-    record << frameClock.now << ' ' << state.mouse.x << ' ' << state.mouse.y << ' ' << buttons
-           << ' ' << state.joystick.x << ' ' << state.joystick.y << ' ' << state.joystick.buttons
-           << ' ';
+    const JoystickReading& pad = state.joystick;
+    for (auto value : {static_cast<int64_t>(frameClock.now), static_cast<int64_t>(state.mouse.x),
+                       static_cast<int64_t>(state.mouse.y), static_cast<int64_t>(buttons),
+                       static_cast<int64_t>(pad.x), static_cast<int64_t>(pad.y),
+                       static_cast<int64_t>(pad.buttons)}) {
+        number(value);
+        line += ' ';
+    }
     bool any = false;
     for (int k = 0; k < 256; ++k) {
         if (!(state.keys[k] & 0x80)) continue;
-        record << (any ? "," : "") << std::hex << k << std::dec;
+        if (any) line += ',';
+        number(k, 16);
         any = true;
     }
-    record << (any ? "" : "-");
-    const JoystickReading& pad = state.joystick;
-    if (pad.stickX || pad.stickY || pad.dpad)
-        record << ' ' << pad.stickX << ' ' << pad.stickY << ' ' << pad.dpad;
-    if (outsidePause) record << " p" << outsidePause;
-    record << '\n';
+    if (!any) line += '-';
+    if (pad.stickX || pad.stickY || pad.dpad) {
+        for (auto value : {static_cast<int64_t>(pad.stickX), static_cast<int64_t>(pad.stickY),
+                           static_cast<int64_t>(pad.dpad)}) {
+            line += ' ';
+            number(value);
+        }
+    }
+    if (outsidePause) {
+        line += " p";
+        number(outsidePause);
+    }
 }
 
 } // namespace torivela

@@ -14,9 +14,18 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace torivela {
+
+// Where each frame's recorded line also goes (the session recording).
+class RecordSink {
+public:
+    virtual ~RecordSink() = default;
+    // One line, without its newline.
+    virtual void Append(std::string_view line) = 0;
+};
 
 class InputLatch {
 public:
@@ -33,6 +42,9 @@ public:
     std::optional<std::string> StartRecording(const std::string& path,
                                               const Settings& settings = {});
     std::optional<std::string> StartReplay(const std::string& path);
+    // The line a recording starts with when a setting that steers the logic
+    // is not at its default ("# settings key=value ..."), else empty.
+    static std::string SettingsHeader(const Settings& settings);
     void ApplyReplaySettings(Settings& settings) const;
 
     // The live mouse's left and right buttons swapped (before recording).
@@ -45,6 +57,9 @@ public:
     // set before RecordFrame while live, read from the replay otherwise.
     void SetOutsidePause(uint32_t reasons) { outsidePause = reasons; }
     uint32_t OutsidePause() const { return outsidePause; }
+
+    // Every frame's line also goes to this session recording (none: null).
+    void SetSessionRecorder(RecordSink* recorder) { session = recorder; }
 
     // Takes this frame's input: from the devices, or the next replayed frame.
     void LatchFrame();
@@ -77,6 +92,7 @@ private:
     };
 
     void WriteRecordLine();
+    void FormatRecordLine(std::string& line) const;
 
     InputBackend* live = nullptr;
     Clock& clock;
@@ -85,6 +101,8 @@ private:
     ControllerPointer pointer;
     std::vector<PointerSpot> pointerSpots;
     std::ofstream record;
+    RecordSink* session = nullptr;
+    std::string recordLine; // reused, so a frame allocates nothing
     std::ifstream replay;
     std::string replayHeader; // the replay's settings line, empty without one
     bool swapButtons = false;

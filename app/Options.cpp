@@ -39,7 +39,9 @@ std::string OptionsHelp() {
            "  --frames N           quit after N logic frames\n"
            "  --seed N             fixed random seed instead of the calendar time\n"
            "  --record FILE        record every frame's input to FILE\n"
-           "  --replay FILE        replay the input recorded in FILE\n"
+           "  --replay FILE        replay the input recorded in FILE (a session file\n"
+           "                       gives its seed)\n"
+           "  --no-record          do not record this session (see below)\n"
            "  --autoplay           let a bot play through the mouse\n"
            "  --autoplay-controller  let the bot play through the game controller\n"
            "  --autoplay-options   the bot also opens the options panel in a stage and\n"
@@ -60,6 +62,10 @@ std::string OptionsHelp() {
            "In a portable folder Score.dat and the screenshots are written beside the packs;\n"
            "otherwise Score.dat goes to $XDG_DATA_HOME/torivela and the screenshots to its\n"
            "screenshots/ folder.\n"
+           "\n"
+           "Every session but a replay is recorded in $XDG_STATE_HOME/torivela/sessions\n"
+           "(default ~/.local/state/torivela; the last five are kept). A crash writes a\n"
+           "report with the command that replays it into the crashes/ folder there.\n"
            "\n"
            "Alt+Enter switches between window and full screen (and is remembered);\n"
            "F12 saves a screenshot; Escape, SIGINT or SIGTERM quit.\n";
@@ -93,6 +99,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--debug") {
             o.debug = true;
+        } else if (a == "--no-record") {
+            o.noRecord = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--autoplay-controller") {

@@ -28,6 +28,7 @@ struct Options {
     std::optional<uint32_t> seed;
     std::string recordPath;
     std::string replayPath;
+    bool noRecord = false; // --no-record: no session recording
     std::string dumpStatePath;
     bool debug = false;
     bool autoplay = false;

@@ -24,6 +24,7 @@
 #include <emscripten/html5.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -44,6 +45,12 @@ EM_JS(void, WebLanguageChosen, (const char* language), {
         window.torivelaPage.languageChosen(UTF8ToString(language));
 });
 
+// Hands recorded session lines to the page, which keeps them beyond a crash.
+EM_JS(void, WebSessionText, (const char* text, int length), {
+    if (window.torivelaPage && window.torivelaPage.sessionText)
+        window.torivelaPage.sessionText(UTF8ToString(text, length));
+});
+
 EM_JS(void, WebTitleShown, (), {
     if (window.torivelaPage) window.torivelaPage.titleShown();
 });
@@ -59,6 +66,25 @@ constexpr const char* SaveDir = "/save";
 // The options panel's settings, kept in the save folder (IndexedDB).
 constexpr const char* SettingsPath = "/save/torivela.ini";
 
+// The session's input lines, passed to the page after every frame: the page
+// keeps the last session in memory and offers it for download after a crash.
+class PageSessionSink : public RecordSink {
+public:
+    void Append(std::string_view line) override {
+        pending.append(line);
+        pending += '\n';
+    }
+    void Send() {
+        if (pending.empty()) return;
+        WebSessionText(pending.data(), static_cast<int>(pending.size()));
+        pending.clear();
+    }
+
+private:
+    std::string pending;
+};
+
+PageSessionSink sessionSink;
 std::unique_ptr<web::WebWindow> platform;
 std::unique_ptr<GameApp> app;
 Options startOptions; // what main was given, for "Play again"
@@ -126,6 +152,7 @@ void MainLoopPass() {
     for (int i = 0; i < MaxFramesPerCallback; ++i) {
         const int64_t drawnBefore = app->DrawnFrames();
         if (!app->StepFrame()) break;
+        sessionSink.Send();
         lastFrameDrawn = app->DrawnFrames() != drawnBefore;
         if (!platform->PumpEvents()) {
             End();
@@ -240,10 +267,20 @@ int StartGame() {
     options.effectsVolume = kept.effectsVolume;
     options.language = kept.language;
 
+    // The seed fixed here so that the session's first line can name it.
+    if (!options.seed) options.seed = static_cast<uint32_t>(std::time(nullptr));
+
     app.reset();
     platform = std::make_unique<web::WebWindow>();
     app = std::make_unique<GameApp>(options, *platform);
     app->SetSettings(kept);
+    // The session as the native game records it: a line naming the flags that
+    // shape it, the settings line when one steers the logic, then the frames.
+    sessionSink.Append("# torivela session: --language " + options.language.value_or("en") +
+                       " --seed " + std::to_string(*options.seed));
+    if (const std::string header = InputLatch::SettingsHeader(kept); !header.empty())
+        sessionSink.Append(header);
+    app->Latch().SetSessionRecorder(&sessionSink);
     app->keepSettings = [](const Settings& before, const Settings& after) {
         for (const SettingKey& key : SettingKeys()) {
             const std::string value = key.get(after);

@@ -1,11 +1,13 @@
 // Entry point of the game: parses the optional flags over the settings file,
 // finds the packs, picks the platform backend by name and runs the
 // application until its window is gone.
+#include "app/CrashSafety.h"
 #include "app/DataPaths.h"
 #include "app/Environment.h"
 #include "app/GameApp.h"
 #include "app/HeapReuse.h"
 #include "app/Options.h"
+#include "app/SessionRecorder.h"
 #include "app/SettingsFile.h"
 #include "app/StartupConfig.h"
 #include "app/StopSignal.h"
@@ -72,7 +74,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.version) {
-        std::cout << "torivela " TORIVELA_VERSION "\n";
+        std::cout << "torivela " TORIVELA_VERSION "\n"
+                     "The program is under the MIT licence; the free content and the packs\n"
+                     "built from it are under CC BY 4.0 (see LICENSE and content/LICENSE).\n";
         return 0;
     }
     CatchStopSignals();
@@ -112,6 +116,8 @@ int main(int argc, char** argv) {
     if (!settingsPath.empty())
         windowSettings.controllerDatabase =
             (std::filesystem::path(settingsPath).parent_path() / "gamecontrollerdb.txt").string();
+    ResolveSeed(options);
+    SessionRecorder session;
     GameApp app(options, *platform);
     app.SetSettings(settings);
     windowSettings.fullScreenChanged = [settingsPath, &app](bool fullScreen) {
@@ -134,6 +140,7 @@ int main(int argc, char** argv) {
         }
     };
     app.SetFiles(packs.paths, WritePlacesFor(where, packs.portable));
+    StartCrashSafety(TORIVELA_VERSION, app, session);
     SetHighScoreSaver([&app] { app.Files().SaveScore(); });
     if (!options.recordPath.empty()) {
         if (auto error = app.Latch().StartRecording(options.recordPath, settings)) {
@@ -152,6 +159,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     app.RunMessageLoop();
+    session.Close();
     SetHighScoreSaver(nullptr);
     platform->Stop();
     return 0;

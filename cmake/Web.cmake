@@ -9,6 +9,10 @@ if(NOT EXISTS ${DEBUG_FONT_CPP})
     message(FATAL_ERROR "${DEBUG_FONT_CPP} is missing: build the native preset first (scripts/web does)")
 endif()
 list(APPEND ENGINE_SOURCES ${DEBUG_FONT_CPP})
+# The session recorder's writer thread and the crash handlers are native only:
+# the page keeps the session itself (app/WebMain.cpp).
+list(REMOVE_ITEM ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/app/SessionRecorder.cpp
+    ${CMAKE_SOURCE_DIR}/app/CrashReport.cpp ${CMAKE_SOURCE_DIR}/app/CrashSafety.cpp)
 
 # WebAssembly SIMD: the blend spans' SSE2 code compiles through Emscripten's
 # SSE2 headers into 128-bit wasm vectors (every browser the page supports runs them).

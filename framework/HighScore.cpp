@@ -58,6 +58,10 @@ void SetHighScoreSaver(std::function<void()> saver) {
     highScoreSaver = std::move(saver);
 }
 
+int32_t KeptHighScore() {
+    return keptHighScore;
+}
+
 void SaveHighScoreIfRaised() {
     if (HighScore > keptHighScore && highScoreSaver) highScoreSaver();
 }

@@ -23,5 +23,7 @@ void SetHighScoreSaver(std::function<void()> saver);
 // Called when a stage ends: keeps the score at once if it rose since it was
 // last loaded or saved, so a crash or a kill later loses nothing.
 void SaveHighScoreIfRaised();
+// The value the score file holds as far as this run knows (loaded or saved).
+int32_t KeptHighScore();
 
 } // namespace torivela

@@ -131,6 +131,27 @@
   };
   window.torivelaAudio = audio;
 
+  // The last session: every frame's input as the game records it, kept here
+  // where a crash of the game cannot take it, and offered for download once
+  // the game has stopped with an error.
+  const lastSession = { chunks: [], offered: false };
+  function offerLastSession() {
+    if (lastSession.offered || !lastSession.chunks.length) return;
+    lastSession.offered = true;
+    const link = document.createElement('a');
+    link.id = 'last-session';
+    link.textContent = 'Download the last session';
+    link.download = 'torivela-session.rec';
+    link.href = URL.createObjectURL(new Blob(lastSession.chunks, { type: 'text/plain' }));
+    $('message').append(' ', link);
+  }
+  window.addEventListener('error', (event) => {
+    if (event.error instanceof WebAssembly.RuntimeError) {
+      showError('The game stopped with an error: ' + event.error.message);
+      offerLastSession();
+    }
+  });
+
   window.torivelaPage = {
     fit, showError, fetchLanguage,
     // The game's options switched the language (to one already at hand).
@@ -138,6 +159,11 @@
       if (!languages.includes(lang)) return;
       keepLanguage(lang);
       document.documentElement.lang = lang;
+    },
+    sessionText(text) {
+      // "Play again" starts a new session: only the last one is kept.
+      if (text.startsWith('# torivela session')) lastSession.chunks = [];
+      lastSession.chunks.push(text);
     },
     framePresented() {},
     titleShown() {
@@ -175,6 +201,7 @@
     importSaves(bytes) { return importSaves(new Uint8Array(bytes)); },
     lastFrameDrawn() { return figure(5) === 1; },
     readText(path) { return FS.readFile(path, { encoding: 'utf8' }); },
+    lastSession() { return lastSession.chunks.join(''); },
     frames() {
       return { logic: figure(0), drawn: figure(1), workMs: figure(2),
                refillMs: figure(3), refillMaxMs: figure(4) };
@@ -461,6 +488,7 @@
         onRuntimeInitialized: resolve,
         onAbort: (what) => {
           showError('The game stopped with an error: ' + what);
+          offerLastSession();
           reject(new Error(String(what)));
         },
       };

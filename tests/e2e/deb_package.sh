@@ -15,7 +15,7 @@ unset XDG_DATA_HOME XDG_CONFIG_HOME
 export HOME=$work/home
 
 deb=$("$SOURCE_DIR/scripts/package-deb" "$BUILD_DIR" "$work")
-version=$("$TORIVELA" --version | cut -d' ' -f2)
+version=$("$TORIVELA" --version | head -1 | cut -d' ' -f2)
 [ "$(basename "$deb")" = "torivela_${version}_$(dpkg --print-architecture).deb" ] ||
     { echo "unexpected package name $(basename "$deb")"; exit 1; }
 dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '^\./usr/' | grep -v '^\./$' &&
@@ -28,6 +28,15 @@ lintian --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 || true
 if grep '^E:' "$work/lintian.txt"; then exit 1; fi
 
 dpkg-deb -x "$deb" "$work/root"
+# The licences in Debian's copyright format; the changelog from NEWS.md.
+doc=$work/root/usr/share/doc/torivela
+head -1 "$doc/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    { echo "the copyright file is not machine-readable"; exit 1; }
+for license in MIT CC-BY-4.0 bitstream-vera VLGothic; do
+    grep -q "^License: $license\$" "$doc/copyright" || { echo "no $license text in the copyright file"; exit 1; }
+done
+zcat "$doc/changelog.gz" | head -1 | grep -qF "torivela ($version) unstable" ||
+    { echo "the changelog does not start with $version"; exit 1; }
 desktop-file-validate "$work/root/usr/share/applications/org.torivela.Torivela.desktop"
 appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.torivela.Torivela.metainfo.xml" \
     >"$work/appstream.txt" || { cat "$work/appstream.txt"; exit 1; }
