@@ -514,6 +514,40 @@ await check('Japanese: ?lang=ja fetches the overlays and shows the title in Japa
   return `menu differs from English in ${differing} pixels`;
 });
 
+await check('Options panel: F1, Right, F1 on the title fetches Japanese, draws the menu in it at once, a reload stays Japanese', async () => {
+  const tap = async (page, key) => {
+    await page.keyboard.down(key);
+    await sleep(150);
+    await page.keyboard.up(key);
+    await sleep(150);
+  };
+  const fresh = await freshPage({ width: 1000, height: 760 });
+  try {
+    await startGame(fresh.page, '?seed=9&lang=en');
+    await sleep(1500);
+    await tap(fresh.page, 'F1');
+    await waitForState(fresh.page, (s) => s.options && s.options.open, 'the panel to open', 10);
+    await tap(fresh.page, 'ArrowRight');
+    await waitForState(fresh.page, (s) => s.language === 'ja', 'the switch to Japanese', 60);
+    await tap(fresh.page, 'F1');
+    await waitForState(fresh.page, (s) => s.options && !s.options.open, 'the panel to close', 10);
+    await sleep(2500);
+    await fresh.page.evaluate(() => window.torivela.pause(true));
+    const data = await fresh.page.evaluate(() => document.getElementById('canvas').toDataURL('image/png'));
+    await fresh.page.evaluate(() => window.torivela.pause(false));
+    fs.writeFileSync(path.join(work, 'title-panel-ja.png'), Buffer.from(data.split(',')[1], 'base64'));
+    let differing = 0;
+    try { execFileSync('compare', ['-metric', 'AE', path.join(work, 'title-en.png') + '[640x200+0+280]', path.join(work, 'title-panel-ja.png') + '[640x200+0+280]', 'null:'], { stdio: 'pipe' }); } catch (e) { differing = Number(String(e.stderr).split(' ')[0]); }
+    expect(differing > 2000, `the menu still looks English (${differing} pixels differ)`);
+    await startGame(fresh.page, '?seed=9');
+    expect(await fresh.page.evaluate(() => window.torivela.language() === 'ja'), 'the reload is not Japanese');
+    await waitForState(fresh.page, (s) => s.language === 'ja', 'the reloaded game in Japanese', 30);
+    return `menu differs from English in ${differing} pixels`;
+  } finally {
+    await fresh.context.close();
+  }
+});
+
 await browser.close();
 for (const [what, bytes] of [['English', figures.firstVisitBytesEn], ['Japanese', figures.firstVisitBytesJa]]) {
   if (bytes !== undefined)
