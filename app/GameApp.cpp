@@ -139,10 +139,18 @@ void GameApp::QueueDebugOverlay() {
 }
 
 void GameApp::PresentFrame() {
-    if (services.display && latch.Pointer().ControllerOwns())
-        DrawPointerSprite(*services.display, latch.Pointer().X(), latch.Pointer().Y());
     Debug().Flush(services.display.get(), 0, 0);
-    if (services.display) services.display->Present(true);
+    if (!services.display) return;
+    // The pointer is shown, not kept: the back buffer gets its pixels back once
+    // the output has its copy, so no capture of a later frame holds it.
+    if (!latch.Pointer().ControllerOwns()) {
+        services.display->Present(true);
+        return;
+    }
+    const PointerBackdrop under =
+        DrawPointerSprite(*services.display, latch.Pointer().X(), latch.Pointer().Y());
+    services.display->Present(true);
+    under.Restore(*services.display);
 }
 
 void GameApp::OnIdle() {
