@@ -104,9 +104,10 @@ void GameApp::SceneFrame(Scene* current) {
     if (beforeFrame) beforeFrame();
     // On the title the d-pad steps the pointer between the menu items.
     std::vector<PointerSpot> spots;
-    if (currentScene == SceneTitle) {
+    if (const auto* title =
+            currentScene == SceneTitle ? dynamic_cast<TitleScene*>(current) : nullptr) {
         for (int32_t i = 0; i < TitleScene::ItemCount; ++i)
-            spots.push_back({TitleScene::ItemCentreX(), TitleScene::ItemCentreY(i)});
+            spots.push_back(title->ItemCentre(i));
     }
     latch.SetPointerSpots(std::move(spots));
     latch.RecordFrame();
