@@ -33,6 +33,7 @@ awk -v p="$peak" 'BEGIN { exit !(p > 0.2) }' || { echo "output is silent (peak $
 cat > box.sh <<'DRIVE'
 set -u
 source "$E2E_LIB/window.sh"
+start_window_manager
 SDL_AUDIODRIVER=nonexistent "$TORIVELA" --window --frames 5 >stdout.txt 2>stderr.txt &
 pid=$!
 dismiss_message_box $pid

@@ -20,6 +20,7 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 cat > drive.sh <<'DRIVE'
 set -eu
 source "$E2E_LIB/window.sh"
+start_window_manager
 "$TORIVELA" --fullscreen --mute --frames 3000 --config none.ini 2>/dev/null &
 pid=$!
 wait_for_window $pid

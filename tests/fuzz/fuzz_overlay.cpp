@@ -137,8 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         for (char& c : lower)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        for (const std::string* n : {&name, &upper, &lower})
-            ReadThrough(pack, *n, !forged);
+        for (const std::string& n : {name, upper, lower})
+            ReadThrough(pack, n, !forged);
         ReadThrough(pack, "../" + name, !forged);
     }
     for (const char* name : {"SECRET", "../SECRET", "./../SECRET", "Data.tpf/../SECRET"})

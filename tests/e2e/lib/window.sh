@@ -1,4 +1,7 @@
 # Sourced by the window tests' driver scripts, which run under xvfb-run:
+#   start_window_manager  starts $E2E_WINDOW_MANAGER (a command line) in the
+#                         background when it is set: the tests pass with a
+#                         window manager as well as without one (the default).
 #   wait_for_window PID   sets wid to the game's window (named TORIVELA),
 #                         waiting up to 10 s; when none appears it says so,
 #                         stops PID and exits 1.
@@ -44,4 +47,10 @@ dismiss_message_box() {
 #                       box can draw with.
 message_box_fonts() {
     [ -n "$(xlsfonts -fn '-*-*-medium-r-normal--*-120-*-*-*-*-*-*' 2>/dev/null | head -1)" ]
+}
+
+start_window_manager() {
+    [ -n "${E2E_WINDOW_MANAGER:-}" ] || return 0
+    $E2E_WINDOW_MANAGER >/dev/null 2>&1 &
+    sleep 0.5
 }
