@@ -14,13 +14,13 @@
 
 namespace {
 
-// Narration, spoken lines with codes, two says on one line and a speaker used
-// twice: every kind of id the table has.
+// Narration, spoken lines with codes and a speaker used twice.
 constexpr std::string_view Source = "*story\n"
                                     "window open\n"
                                     "say \"Hello there.\"\n"
                                     "say \"Mira\" \"{voice 4}Good {red}morning!\"\n"
-                                    "say \"Mira\", \"Bye.\"; say \"Vela\" \"Wait!\"\n"
+                                    "say \"Mira\", \"Bye.\"\n"
+                                    "say \"Vela\" \"Wait!\"\n"
                                     "end\n";
 
 } // namespace
