@@ -6,6 +6,7 @@
 # dismissed when the X server can draw it (XVFB_FONT_PATH=DIR gives Xvfb a
 # font folder, e.g. /usr/share/fonts/X11/misc of xfonts-base).
 set -euo pipefail
+e2e_lib=$(cd "$(dirname "$0")/lib" && pwd)
 : "${TORIVELA:?}" "${SDL_AUDIO_PROBE:?}"
 command -v xvfb-run >/dev/null || { echo "xvfb-run missing (scripts/bootstrap installs it)"; exit 1; }
 command -v sox >/dev/null || { echo "sox missing (scripts/bootstrap installs it)"; exit 1; }
@@ -31,16 +32,17 @@ awk -v p="$peak" 'BEGIN { exit !(p > 0.2) }' || { echo "output is silent (peak $
 # with the X server's core fonts; where there are none it cannot show it, and
 # the game says so and goes on to exit.
 cat > box.sh <<'DRIVE'
-set -u
+set -eu
 source "$E2E_LIB/window.sh"
 start_window_manager
 SDL_AUDIODRIVER=nonexistent "$TORIVELA" --window --frames 5 >stdout.txt 2>stderr.txt &
 pid=$!
 dismiss_message_box $pid
-wait $pid
-echo "$? $box_shown $(message_box_fonts && echo 1 || echo 0)" >result.txt
+status=0
+wait $pid || status=$?
+echo "$status $box_shown $(message_box_fonts && echo 1 || echo 0)" >result.txt
 DRIVE
-E2E_LIB="$(cd "$(dirname "$0")/lib" && pwd)" TORIVELA="$TORIVELA" timeout 60 \
+E2E_LIB="$e2e_lib" TORIVELA="$TORIVELA" timeout 60 \
     xvfb-run -a ${XVFB_FONT_PATH:+-s "-fp $XVFB_FONT_PATH"} bash box.sh
 read -r status box_shown fonts <result.txt
 [ "$status" -eq 255 ] || { cat stderr.txt; echo "exit status $status, not 255"; exit 1; }
