@@ -45,7 +45,7 @@ std::optional<std::string> SdlWindow::Start(const WindowSettings& wanted) {
     if (cursor) SDL_SetCursor(cursor.get());
     input = std::make_unique<SdlInput>();
     SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
-    MatchWindowSize();
+    if (fullScreen) MatchWindowSize();
     SDL_RenderClear(renderer.get());
     SDL_RenderPresent(renderer.get());
     open = true;
