@@ -132,9 +132,11 @@ void GameApp::SceneFrame(Scene* current) {
     if (beforeFrame) beforeFrame();
     // On the title the d-pad steps the pointer between the menu items.
     std::vector<PointerSpot> spots;
-    if (currentScene == SceneTitle && !panel.IsOpen()) {
+    if (const auto* title = currentScene == SceneTitle && !panel.IsOpen()
+                                ? dynamic_cast<TitleScene*>(current)
+                                : nullptr) {
         for (int32_t i = 0; i < TitleScene::ItemCount; ++i)
-            spots.push_back({TitleScene::ItemCentreX(), TitleScene::ItemCentreY(i)});
+            spots.push_back(title->ItemCentre(i));
     }
     latch.SetPointerSpots(std::move(spots));
     // A pause the input does not show (the window's focus) is recorded with it.
@@ -291,10 +293,18 @@ void GameApp::QueueDebugOverlay() {
 }
 
 void GameApp::PresentFrame() {
-    if (services.display && latch.Pointer().ControllerOwns())
-        DrawPointerSprite(*services.display, latch.Pointer().X(), latch.Pointer().Y());
     Debug().Flush(services.display.get(), 0, 0);
-    if (services.display) services.display->Present(true);
+    if (!services.display) return;
+    // The pointer is shown, not kept: the back buffer gets its pixels back once
+    // the output has its copy, so no capture of a later frame holds it.
+    if (!latch.Pointer().ControllerOwns()) {
+        services.display->Present(true);
+        return;
+    }
+    const PointerBackdrop under =
+        DrawPointerSprite(*services.display, latch.Pointer().X(), latch.Pointer().Y());
+    services.display->Present(true);
+    under.Restore(*services.display);
 }
 
 void GameApp::OnIdle() {

@@ -3,23 +3,39 @@
 
 #include "display/Surface.h"
 
-#include <array>
+#include <algorithm>
 
 namespace torivela {
 
 namespace {
 
 // '#' outline, '.' fill, ' ' untouched.
-constexpr std::array<const char*, 18> Arrow = {
-    "#",           "##",          "#.#",         "#..#",        "#...#",      "#....#",
-    "#.....#",     "#......#",    "#.......#",   "#........#",  "#.........#", "#......#####",
-    "#...#..#",    "#..##..#",    "#.#  #..#",   "##   #..#",   "      #..#",  "       ##"};
+constexpr std::array<const char*, PointerBackdrop::Height> Arrow = {
+    "#",        "##",       "#.#",       "#..#",       "#...#",       "#....#",
+    "#.....#",  "#......#", "#.......#", "#........#", "#.........#", "#......#####",
+    "#...#..#", "#..##..#", "#.#  #..#", "##   #..#",  "      #..#",  "       ##"};
 
 } // namespace
 
-void DrawPointerSprite(Surface& surface, int32_t x, int32_t y) {
+PointerBackdrop DrawPointerSprite(Surface& surface, int32_t x, int32_t y) {
+    PointerBackdrop under;
     uint16_t* pixels = surface.Lock(0);
-    if (!pixels) return;
+    if (!pixels) return under;
+    const auto at = [&](int32_t px, int32_t py) -> uint16_t& {
+        return pixels[static_cast<size_t>(py) * static_cast<size_t>(surface.Pitch()) +
+                      static_cast<size_t>(px)];
+    };
+    under.tipX = x;
+    under.tipY = y;
+    under.left = std::clamp(x, 0, surface.Width());
+    under.right = std::clamp(x + PointerBackdrop::Width, 0, surface.Width());
+    under.top = std::clamp(y, 0, surface.Height());
+    under.bottom = std::clamp(y + PointerBackdrop::Height, 0, surface.Height());
+    for (int32_t py = under.top; py < under.bottom; ++py)
+        for (int32_t px = under.left; px < under.right; ++px)
+            under.pixels[static_cast<size_t>((py - y) * PointerBackdrop::Width + (px - x))] =
+                at(px, py);
+
     const uint16_t white = surface.PackRgb(255, 255, 255);
     const uint16_t black = surface.PackRgb(0, 0, 0);
     for (int32_t row = 0; row < static_cast<int32_t>(Arrow.size()); ++row) {
@@ -29,10 +45,23 @@ void DrawPointerSprite(Surface& surface, int32_t x, int32_t y) {
             const char c = Arrow[static_cast<size_t>(row)][col];
             const int32_t px = x + col;
             if (c == ' ' || px < 0 || px >= surface.Width()) continue;
-            pixels[static_cast<size_t>(py) * static_cast<size_t>(surface.Pitch()) +
-                   static_cast<size_t>(px)] = c == '#' ? black : white;
+            at(px, py) = c == '#' ? black : white;
         }
     }
+    surface.Unlock(false);
+    return under;
+}
+
+void PointerBackdrop::Restore(Surface& surface) const {
+    if (left >= right || top >= bottom) return;
+    uint16_t* out = surface.Lock(0);
+    if (!out) return;
+    // The surface may have changed size since; only what still fits goes back.
+    for (int32_t py = top; py < std::min(bottom, surface.Height()); ++py)
+        for (int32_t px = left; px < std::min(right, surface.Width()); ++px)
+            out[static_cast<size_t>(py) * static_cast<size_t>(surface.Pitch()) +
+                static_cast<size_t>(px)] =
+                pixels[static_cast<size_t>((py - tipY) * Width + (px - tipX))];
     surface.Unlock(false);
 }
 

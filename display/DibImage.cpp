@@ -172,6 +172,9 @@ bool DibImage::Read(FileStream& stream) {
     const uint64_t stride = RowStride(info.width, info.bitCount);
     const uint64_t needed = stride * rows;
     const uint64_t length = std::min(needed, available);
+    const uint64_t pixels = rows * static_cast<uint64_t>(info.width);
+    if (pixels > MaxPixelsWithoutData && pixels > length * MaxRlePixelsPerByte)
+        return Fail("picture far larger than its pixel data");
     if (length < needed) {
         notice = "pixel data cut short (" + std::to_string(length / stride) + " of " +
                  std::to_string(rows) + " rows); the missing rows are black";

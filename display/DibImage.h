@@ -23,6 +23,11 @@ public:
     // Largest picture a run-length stream may describe: pixels per byte of data.
     // A run covers at most 255 pixels with two bytes, so real files stay far below.
     static constexpr uint64_t MaxRlePixelsPerByte = 256;
+    // An uncompressed picture cut short loads however little of it the file
+    // holds up to this many pixels (a megapixel: larger than any screen the
+    // game draws); a larger one needs a byte of pixel data per
+    // MaxRlePixelsPerByte pixels, so a few bytes never claim a huge surface.
+    static constexpr uint64_t MaxPixelsWithoutData = 1024 * 1024;
 
     bool LoadFile(const std::string& path);
     bool LoadFromPack(PackArchive& pack, const std::string& name);

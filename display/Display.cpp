@@ -15,6 +15,8 @@ Display::Display() {
 }
 
 Display::~Display() {
+    // The output may still refer to the back buffer's pixels.
+    if (presenter) presenter->ReleaseFrames();
     if (currentDisplay == this) currentDisplay = nullptr;
 }
 
@@ -28,6 +30,8 @@ bool Display::SystemMemorySurfaces() {
 
 bool Display::Start(VideoPresenter& output, bool newFullScreen, int32_t width, int32_t height,
                     int32_t newBitsPerPixel, bool systemMemory) {
+    if (presenter) presenter->ReleaseFrames();
+    presenter = nullptr;
     fullScreen = newFullScreen;
     bitsPerPixel = newBitsPerPixel;
     SetColourKeyFlag(false);

@@ -28,12 +28,13 @@ constexpr uint8_t PressedBit = 1;
 
 } // namespace
 
-int32_t TitleScene::ItemCentreX() {
-    return ItemX;
-}
-
-int32_t TitleScene::ItemCentreY(int32_t index) {
-    return ItemY[static_cast<size_t>(std::clamp(index, 0, ItemCount - 1))];
+PointerSpot TitleScene::ItemCentre(int32_t index) const {
+    index = std::clamp(index, 0, ItemCount - 1);
+    const TitleMenuItem* item = items[static_cast<size_t>(index)];
+    const auto rect = item ? item->ScreenRect() : std::nullopt;
+    if (!rect) return {ItemX, ItemY[static_cast<size_t>(index)]};
+    return {rect->left + (rect->right - rect->left) / 2,
+            rect->top + (rect->bottom - rect->top) / 2};
 }
 
 TitleScene::TitleScene() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/Scene.h"
+#include "input/ControllerPointer.h"
 
 #include <array>
 #include <cstddef>
@@ -19,9 +20,9 @@ extern int32_t startEntry;
 class TitleScene : public Scene {
 public:
     static constexpr int32_t ItemCount = 3;
-    // The centre of menu item `index` on the screen.
-    static int32_t ItemCentreX();
-    static int32_t ItemCentreY(int32_t index);
+    // The centre of menu item `index`'s cell on the screen (its anchor point
+    // while it has no cell).
+    PointerSpot ItemCentre(int32_t index) const;
 
     TitleScene();
     ~TitleScene() override;

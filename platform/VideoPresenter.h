@@ -30,6 +30,8 @@ public:
     virtual PixelLayout BackBufferLayout() const = 0;
     // Shows one frame; returns once the output has taken its copy.
     virtual void PresentFrame(const FrameView& frame) = 0;
+    // The pixels of the frames presented so far are about to be freed.
+    virtual void ReleaseFrames() {}
 };
 
 } // namespace torivela

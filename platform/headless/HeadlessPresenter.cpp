@@ -1,7 +1,6 @@
 // The in-memory video output.
 #include "platform/headless/HeadlessPresenter.h"
 
-
 namespace torivela {
 
 std::optional<std::string> HeadlessPresenter::OpenOutput(int32_t width, int32_t height,
@@ -19,6 +18,14 @@ std::optional<std::string> HeadlessPresenter::OpenOutput(int32_t width, int32_t 
 void HeadlessPresenter::PresentFrame(const FrameView& frame) {
     last = frame;
     ++framesPresented;
+    if (copyEachFrame) ReleaseFrames();
+}
+
+void HeadlessPresenter::ReleaseFrames() {
+    if (!last.pixels || last.pixels == copy.data()) return;
+    copy = LastFrame();
+    last.pixels = copy.data();
+    last.pitch = last.width;
 }
 
 std::vector<uint16_t> HeadlessPresenter::LastFrame() const {

@@ -15,6 +15,8 @@ public:
     std::optional<std::string> OpenOutput(int32_t width, int32_t height, bool fullScreen) override;
     PixelLayout BackBufferLayout() const override { return layout; }
     void PresentFrame(const FrameView& frame) override;
+    // Keeps a copy of the last frame in place of the view of its buffer.
+    void ReleaseFrames() override;
 
     // Makes the next OpenOutput fail with this text (for failure paths).
     void FailNextOpen(std::string why) { openFailure = std::move(why); }
@@ -22,8 +24,12 @@ public:
     int64_t FramesPresented() const { return framesPresented; }
     // The last presented frame, rows packed without padding. Read from the
     // presented buffer itself (no copy is kept per frame: nothing looks at the
-    // frames of a headless run), so drawing after the present shows here.
+    // frames of a headless run), so drawing after the present shows here,
+    // until the buffer is released: then from a copy taken at its release.
     std::vector<uint16_t> LastFrame() const;
+    // From now on every present keeps a copy, so LastFrame shows the frame as
+    // it was presented (for tests of what is drawn only for the output).
+    void CopyEachFrame() { copyEachFrame = true; }
     int32_t FrameWidth() const { return last.width; }
     int32_t FrameHeight() const { return last.height; }
     bool FullScreen() const { return fullScreen; }
@@ -34,6 +40,8 @@ private:
     bool fullScreen = false;
     int64_t framesPresented = 0;
     FrameView last;
+    bool copyEachFrame = false;
+    std::vector<uint16_t> copy; // the last frame's rows, packed; when last.pixels is its own
 };
 
 } // namespace torivela

@@ -1,8 +1,14 @@
 // The SDL window, its event pump and the presentation of the back buffer.
 #include "platform/sdl/SdlWindow.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
 #include <cstdio>
+
+#if TORIVELA_HAVE_X11
+#include <X11/Xlib.h>
+#endif
 
 namespace torivela::sdl {
 
@@ -39,6 +45,7 @@ std::optional<std::string> SdlWindow::Start(const WindowSettings& wanted) {
     if (cursor) SDL_SetCursor(cursor.get());
     input = std::make_unique<SdlInput>(settings.controllerDatabase);
     SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+    if (fullScreen) MatchWindowSize();
     SDL_RenderClear(renderer.get());
     SDL_RenderPresent(renderer.get());
     open = true;
@@ -76,9 +83,44 @@ void SdlWindow::PresentFrame(const FrameView& frame) {
     SDL_RenderPresent(renderer.get());
 }
 
+// SDL counts a window that it asked the window manager to show full screen
+// as the size of the desktop, and scales the picture for that size. With no
+// window manager nobody resizes the window, and the picture came out scaled
+// for a window it is not, cut to the window as it is. So the real window is
+// given the size SDL draws for (a window manager that then decides otherwise
+// reports its size, which SDL takes in).
+void SdlWindow::MatchWindowSize() {
+#if TORIVELA_HAVE_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window.get(), &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    ::Display* display = info.info.x11.display;
+    const ::Window xWindow = info.info.x11.window;
+    // The window may not be mapped yet: what SDL requested reaches the server first.
+    XSync(display, False);
+    XWindowAttributes real;
+    if (!XGetWindowAttributes(display, xWindow, &real)) return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window.get(), &width, &height);
+    if (real.width == width && real.height == height) return;
+    if (fullScreen) {
+        SDL_Rect bounds{0, 0, width, height};
+        SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window.get()), 0), &bounds);
+        XMoveResizeWindow(display, xWindow, bounds.x, bounds.y, static_cast<unsigned>(width),
+                          static_cast<unsigned>(height));
+    } else {
+        XResizeWindow(display, xWindow, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height));
+    }
+    XSync(display, False);
+#endif
+}
+
 void SdlWindow::ToggleFullScreen() {
     fullScreen = !fullScreen;
     SDL_SetWindowFullscreen(window.get(), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    MatchWindowSize();
     forcePresent = true;
     if (settings.fullScreenChanged) settings.fullScreenChanged(fullScreen);
 }
@@ -133,7 +175,11 @@ void SdlWindow::Destroy() {
 
 void SdlWindow::ShowMessageBox(const std::string& caption, const std::string& text) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), window.get());
+    // SDL draws the box itself (under X with the server's core fonts) and
+    // cannot when those are missing: the line above then stands alone.
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(),
+                                 window.get()) != 0)
+        std::fprintf(stderr, "torivela: cannot show the message box: %s\n", SDL_GetError());
 }
 
 void SdlWindow::Stop() {

@@ -43,6 +43,8 @@ private:
     PixelLayout BackBufferLayout() const override { return PixelLayout::Rgb565; }
     void PresentFrame(const FrameView& frame) override;
     void ToggleFullScreen();
+    // Makes the real window the size SDL draws for, when nothing else did.
+    void MatchWindowSize();
 
     WindowSettings settings;
     torivela::SystemClock clock;

@@ -3,7 +3,9 @@
 #include "app/GameApp.h"
 #include "TestSupport.h"
 #include "app/StateDump.h"
+#include "core/PixelFormat.h"
 #include "display/Display.h"
+#include "display/ImageSurface.h"
 #include "framework/GameServices.h"
 #include "framework/HighScore.h"
 #include "framework/InputSnapshot.h"
@@ -98,6 +100,47 @@ TEST_F(GameAppTest, HeldF12TakesAShotAtOnceThenEveryFrameAfter32) {
             shots += file.path().extension() == ".BMP";
         EXPECT_EQ(shots, c.shots) << "held " << c.heldFrames << " frames";
     }
+}
+
+// The controller's pointer is drawn for the output only: the presented frame
+// shows it, while the back buffer that captures read (an F12 shot, the next
+// frame before it is drawn) never holds it.
+TEST_F(GameAppTest, ControllerPointerIsShownButNeverCaptured) {
+    options.frames = 12;
+    platform.presenter.CopyEachFrame();
+    GameApp app(options, platform);
+    ASSERT_TRUE(app.Create(platform, WindowSettings{}));
+    const uint16_t white = PixelFormat(CurrentPixelFormat().Layout()).PackRgb(255, 255, 255);
+    // White pixels in the arrow's box at the pointer.
+    const auto arrowPixels = [&](auto pixelAt) {
+        const int32_t x = app.Latch().Pointer().X(), y = app.Latch().Pointer().Y();
+        int count = 0;
+        for (int32_t dy = 0; dy < 18; ++dy)
+            for (int32_t dx = 0; dx < 12; ++dx)
+                count += pixelAt(x + dx, y + dy) == white;
+        return count;
+    };
+    int frames = 0, presentedArrow = 0, backBufferArrow = -1;
+    app.beforeFrame = [&] {
+        ++frames;
+        HeadlessInput& in = app.Latch().State();
+        in.joystickPresent = true;
+        in.joystick.stickX = frames < 8 ? 20000 : 0; // steers, then rests
+        in.SetKey(scan::F12, frames == 10);
+        if (frames != 10) return;
+        ASSERT_TRUE(app.Latch().Pointer().ControllerOwns());
+        const std::vector<uint16_t> shown = platform.presenter.LastFrame();
+        presentedArrow = arrowPixels([&](int32_t x, int32_t y) { return shown[y * 640 + x]; });
+        backBufferArrow =
+            arrowPixels([&](int32_t x, int32_t y) { return services.display->PixelAt(x, y); });
+    };
+    app.RunMessageLoop();
+    EXPECT_GT(presentedArrow, 30) << "the presented frame shows the arrow";
+    EXPECT_EQ(backBufferArrow, 0) << "the next frame's back buffer holds none of it";
+    ImageSurface shot;
+    ASSERT_TRUE(shot.LoadFromFile("SCREEN00.BMP", false, true));
+    EXPECT_EQ(arrowPixels([&](int32_t x, int32_t y) { return shot.PixelAt(x, y); }), 0)
+        << "the F12 shot holds none of it";
 }
 
 TEST_F(GameAppTest, ReplayReproducesTheRecordedInput) {

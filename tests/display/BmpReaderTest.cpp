@@ -165,6 +165,13 @@ TEST_F(BmpReaderTest, MalformedFilesFailToLoad) {
         p.masks = std::array<uint32_t, 3>{0xFF0000, 0xFF00, 0xFF};
         cases.push_back({"24-bit bit fields", p.Bytes()});
     }
+    {
+        // 60 bytes whose header claims 16,384 x 16,384 pixels (a 512 MB surface).
+        std::vector<uint8_t> b(good.begin(), good.begin() + 60);
+        Put32(b, 18, 16384);
+        Put32(b, 22, 16384);
+        cases.push_back({"16384 x 16384 in 60 bytes", b});
+    }
     for (const auto& c : cases) {
         DibImage dib;
         EXPECT_FALSE(Read(c.bytes, dib)) << c.what;
@@ -233,6 +240,43 @@ TEST_F(BmpReaderTest, LargeTrueColourPictureCutShortLoadsWhatIsThere) {
             shown += expected != 0;
         }
     EXPECT_GT(shown, 0);
+}
+
+// How far pixel data may fall short: a picture of up to a megapixel loads
+// however little of it is there; a larger one needs a byte of pixel data per
+// 256 pixels it claims, as a run-length picture does.
+TEST_F(BmpReaderTest, CutShortPicturesLoadUpToTheBound) {
+    struct Case {
+        const char* what;
+        int32_t width, height;
+        size_t pixelBytes;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"640 x 480 cut inside its first row", 640, 480, 6, true},
+        {"1024 x 1024 with no pixel data", 1024, 1024, 0, true},
+        {"2048 x 2048 with a byte per 256 pixels", 2048, 2048, 2048 * 2048 / 256, true},
+        {"2048 x 2048 a byte short of that", 2048, 2048, 2048 * 2048 / 256 - 1, false},
+        {"16384 x 16384 with a byte per 4096 pixels", 16384, 16384, 16384 * 16384 / 4096, false},
+    };
+    for (const Case& c : cases) {
+        BmpParts p;
+        p.width = c.width;
+        p.height = c.height;
+        p.sizeImage = static_cast<uint32_t>(DibImage::RowStride(c.width, 24) * c.height);
+        p.data.assign(c.pixelBytes, 0x40);
+        testing::internal::CaptureStderr();
+        DibImage dib;
+        EXPECT_EQ(Read(p.Bytes(), dib), c.loads) << c.what << ": " << dib.Failure();
+        testing::internal::GetCapturedStderr();
+        if (c.loads) {
+            EXPECT_EQ(dib.Width(), c.width) << c.what;
+            EXPECT_FALSE(dib.Notice().empty()) << c.what;
+        } else {
+            EXPECT_EQ(dib.Failure(), "picture far larger than its pixel data") << c.what;
+            EXPECT_TRUE(dib.Bits().empty()) << c.what;
+        }
+    }
 }
 
 TEST_F(BmpReaderTest, PaletteCountsAndIndicesPastThePalette) {

@@ -47,6 +47,30 @@ TEST_F(DisplayTest, PresentCopiesTheBackBufferWhateverTheWaitArgument) {
     EXPECT_EQ(output.FramesPresented(), 2);
 }
 
+// The output's last frame stays readable after the back buffer is gone: with
+// the display destroyed, and with a restart that makes a new buffer.
+TEST_F(DisplayTest, LastFrameOutlivesTheBackBuffer) {
+    HeadlessPresenter output;
+    {
+        Display display;
+        ASSERT_TRUE(display.Start(output, false, 640, 480, 16, true));
+        display.SetPixel(5, 7, 0x1234);
+        display.Present(false);
+    }
+    std::vector<uint16_t> frame = output.LastFrame();
+    ASSERT_EQ(frame.size(), 640u * 480u);
+    EXPECT_EQ(frame[7 * 640 + 5], 0x1234);
+
+    Display display;
+    ASSERT_TRUE(display.Start(output, false, 320, 200, 16, true));
+    display.SetPixel(1, 1, 0xBEEF);
+    display.Present(false);
+    ASSERT_TRUE(display.Start(output, false, 640, 480, 16, true));
+    frame = output.LastFrame();
+    ASSERT_EQ(frame.size(), 320u * 200u);
+    EXPECT_EQ(frame[320 + 1], 0xBEEF);
+}
+
 TEST_F(DisplayTest, TakesThePixelLayoutOfTheOutput) {
     HeadlessPresenter output(PixelLayout::Rgb555);
     Display display;

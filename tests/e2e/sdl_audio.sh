@@ -2,8 +2,11 @@
 # Sound through SDL's disk audio driver under Xvfb: an effect played through
 # the game's sound device and effect loading reaches the output file, and is
 # audible there; a sound driver that cannot open ends the game's start-up with
-# the sound message box and exit code -1, unless --mute is given.
+# the sound message box and exit code -1, unless --mute is given. The box is
+# dismissed when the X server can draw it (XVFB_FONT_PATH=DIR gives Xvfb a
+# font folder, e.g. /usr/share/fonts/X11/misc of xfonts-base).
 set -euo pipefail
+e2e_lib=$(cd "$(dirname "$0")/lib" && pwd)
 : "${TORIVELA:?}" "${SDL_AUDIO_PROBE:?}"
 command -v xvfb-run >/dev/null || { echo "xvfb-run missing (scripts/bootstrap installs it)"; exit 1; }
 command -v sox >/dev/null || { echo "sox missing (scripts/bootstrap installs it)"; exit 1; }
@@ -25,15 +28,33 @@ peak=$(sox -t raw -r 44100 -e signed-integer -b 16 -c 2 out.raw -n stat 2>&1 |
     sed -n 's/^Maximum amplitude: *//p')
 awk -v p="$peak" 'BEGIN { exit !(p > 0.2) }' || { echo "output is silent (peak $peak)"; exit 1; }
 
-set +e
-SDL_AUDIODRIVER=nonexistent timeout 60 xvfb-run -a "$TORIVELA" --window --frames 5 \
-    >stdout.txt 2>stderr.txt
-status=$?
-set -e
+# The sound message box: the game waits until it is dismissed. SDL draws it
+# with the X server's core fonts; where there are none it cannot show it, and
+# the game says so and goes on to exit.
+cat > box.sh <<'DRIVE'
+set -eu
+source "$E2E_LIB/window.sh"
+start_window_manager
+SDL_AUDIODRIVER=nonexistent "$TORIVELA" --window --frames 5 >stdout.txt 2>stderr.txt &
+pid=$!
+dismiss_message_box $pid
+status=0
+wait $pid || status=$?
+echo "$status $box_shown $(message_box_fonts && echo 1 || echo 0)" >result.txt
+DRIVE
+E2E_LIB="$e2e_lib" TORIVELA="$TORIVELA" timeout 60 \
+    xvfb-run -a ${XVFB_FONT_PATH:+-s "-fp $XVFB_FONT_PATH"} bash box.sh
+read -r status box_shown fonts <result.txt
 [ "$status" -eq 255 ] || { cat stderr.txt; echo "exit status $status, not 255"; exit 1; }
+if [ "$box_shown" = 0 ]; then
+    [ "$fonts" = 0 ] || { cat stderr.txt; echo "the X server has fonts, yet no message box"; exit 1; }
+    grep -q "cannot show the message box" stderr.txt ||
+        { cat stderr.txt; echo "no word that the box could not be shown"; exit 1; }
+fi
 grep -q "DirectSoundの初期化に失敗しました" stderr.txt || { cat stderr.txt; echo "no sound message"; exit 1; }
 grep -q -- "--mute" stderr.txt || { cat stderr.txt; echo "no hint at --mute"; exit 1; }
 
 SDL_AUDIODRIVER=nonexistent timeout 60 xvfb-run -a "$TORIVELA" --window --mute --frames 5 2>/dev/null ||
     { echo "--mute did not run without a sound device"; exit 1; }
-echo "effect audible through SDL (peak $peak); no device ends start-up; --mute runs"
+box=$([ "$box_shown" = 1 ] && echo "shown and dismissed" || echo "not drawable: no X fonts")
+echo "effect audible through SDL (peak $peak); no device ends start-up (message box $box); --mute runs"

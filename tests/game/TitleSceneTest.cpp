@@ -14,6 +14,7 @@
 #include "game/MenuHighlight.h"
 #include "game/TitleMenuItem.h"
 #include "game/TitleScene.h"
+#include "input/ControllerPointer.h"
 #include "platform/headless/HeadlessWindow.h"
 
 #include <algorithm>
@@ -25,11 +26,11 @@ namespace {
 
 // Items are 100 x 20 cells anchored at their centre: item i covers
 // (270, y - 10) to (370, y + 10) with y = 330, 370, 410.
-AniFile MenuAnimation() {
+AniFile MenuAnimation(int32_t anchorX = 50, int32_t anchorY = 10) {
     AniFile file;
     file.imageName = "TitleMenu.bmp";
     for (int32_t i = 0; i < 3; ++i) {
-        file.cells.push_back({0, 20 * i, 100, 20, 50, 10, 0});
+        file.cells.push_back({0, 20 * i, 100, 20, anchorX, anchorY, 0});
         file.sequences.push_back({{static_cast<uint32_t>(i), 1}});
     }
     return file;
@@ -276,6 +277,43 @@ TEST_F(TitleSceneTest, MenuWorksInTheRunningProgram) {
     std::filesystem::current_path(previous);
     EXPECT_EQ(currentScene, SceneQuit);
     EXPECT_EQ(frame, 40); // the click during the fade-in was ignored
+}
+
+// The d-pad steps the pointer to the centres of the items' cells wherever
+// their anchors are, so stepping down to QUIT and pressing A quits.
+TEST_F(TitleSceneTest, DpadStepsToTheCentresOfTheItems) {
+    title.reset();
+    services.Release();
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path()); // Score.dat lands there
+    struct Case {
+        int32_t anchorX, anchorY;
+    };
+    for (const Case c : {Case{50, 10}, Case{0, 0}, Case{100, 20}, Case{-30, 40}}) {
+        SCOPED_TRACE("anchor " + std::to_string(c.anchorX) + "," + std::to_string(c.anchorY));
+        WriteAnimation("TitleMenu.ani", MenuAnimation(c.anchorX, c.anchorY));
+        Options options;
+        options.frames = 60;
+        options.headless = true;
+        options.seed = 3;
+        options.dataDir = dir.Path().string();
+        HeadlessWindow window;
+        GameApp app(options, window);
+        ASSERT_TRUE(app.Create(window, WindowSettings{}));
+        int frame = 0;
+        app.beforeFrame = [&] {
+            ++frame;
+            HeadlessInput& in = app.Latch().State();
+            in.joystickPresent = true;
+            // Down three times (onto item 0, 1, then 2), then A.
+            in.joystick.dpad = frame == 36 || frame == 38 || frame == 40 ? pad::Down : 0;
+            in.joystick.buttons = frame == 44 ? pad::A : 0;
+        };
+        app.RunMessageLoop();
+        EXPECT_EQ(currentScene, SceneQuit);
+        EXPECT_EQ(frame, 44);
+    }
+    std::filesystem::current_path(previous);
 }
 
 } // namespace
