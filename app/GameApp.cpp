@@ -275,8 +275,19 @@ void GameApp::QueueDebugOverlay() {
 }
 
 void GameApp::PresentFrame() {
+    // A pointer larger than the system's is drawn by the game, which then
+    // hides the system's.
+    const bool large = settings.pointerSize > 1;
+    if (large != systemCursorHidden) {
+        platform.ShowSystemCursor(!large);
+        systemCursorHidden = large;
+    }
     if (services.display && latch.Pointer().ControllerOwns())
-        DrawPointerSprite(*services.display, latch.Pointer().X(), latch.Pointer().Y());
+        DrawPointerSprite(*services.display, latch.Pointer().X(), latch.Pointer().Y(),
+                          settings.pointerSize);
+    else if (services.display && large)
+        DrawPointerSprite(*services.display, inputSnapshot.mouseX, inputSnapshot.mouseY,
+                          settings.pointerSize);
     Debug().Flush(services.display.get(), 0, 0);
     if (services.display) services.display->Present(true);
 }

@@ -8,7 +8,8 @@ namespace torivela {
 
 class Surface;
 
-// Draws the arrow with its tip at (x, y), clipped to the surface.
-void DrawPointerSprite(Surface& surface, int32_t x, int32_t y);
+// Draws the arrow with its tip at (x, y), each of its pixels `scale` x
+// `scale` (1-3) pixels, clipped to the surface.
+void DrawPointerSprite(Surface& surface, int32_t x, int32_t y, int32_t scale = 1);
 
 } // namespace torivela

@@ -71,8 +71,8 @@ bool OptionsPanel::OpenPressed() {
     return KeyPressed(scan::F1) || (inputSnapshot.padPressed & PadStart);
 }
 
-Rect OptionsPanel::RowRect(int32_t row) {
-    const int32_t top = RowTop + row * RowHeight;
+Rect OptionsPanel::RowRect(int32_t slot) {
+    const int32_t top = RowTop + slot * RowHeight;
     return {Left + 12, top, Left + Width - 12, top + RowHeight};
 }
 
@@ -85,6 +85,11 @@ void OptionsPanel::Open() {
         if (!titleFont) titleFont = services.fontCache->Load(*data, TitleFontName);
     }
     if (!frame) frame = PaintChipFrame(Width, Height);
+}
+
+void OptionsPanel::Select(int32_t row) {
+    selected = row;
+    first = std::clamp(first, std::max(0, selected - VisibleRows + 1), selected);
 }
 
 void OptionsPanel::Close() {
@@ -144,8 +149,8 @@ void OptionsPanel::Update(Settings& settings, const std::function<void(const Set
         if (ChangeRow(static_cast<SettingRow>(selected), step, settings) && changed)
             changed(before);
     };
-    if (padDown & PadUp) selected = (selected + SettingRowCount - 1) % SettingRowCount;
-    if (padDown & PadDown) selected = (selected + 1) % SettingRowCount;
+    if (padDown & PadUp) Select((selected + SettingRowCount - 1) % SettingRowCount);
+    if (padDown & PadDown) Select((selected + 1) % SettingRowCount);
     if (padDown & PadLeft) change(-1);
     if (padDown & PadRight) change(1);
     if (KeyPressed(scan::Return) || KeyPressed(scan::NumpadEnter) ||
@@ -155,14 +160,21 @@ void OptionsPanel::Update(Settings& settings, const std::function<void(const Set
     const int32_t mx = inputSnapshot.mouseX;
     const int32_t my = inputSnapshot.mouseY;
     int32_t pointed = -1;
-    for (int32_t row = 0; row < SettingRowCount; ++row) {
-        if (Inside(RowRect(row), mx, my)) pointed = row;
+    const int32_t shown = std::min(VisibleRows, SettingRowCount - first);
+    for (int32_t slot = 0; slot < shown; ++slot) {
+        if (Inside(RowRect(slot), mx, my)) pointed = first + slot;
     }
     if (inputSnapshot.mouseMoved && pointed >= 0) selected = pointed;
     if (Clicked(0)) {
         if (!Inside({Left, Top, Left + Width, Top + Height}, mx, my)) {
             Close();
             return;
+        }
+        // The marks above and below the list scroll it.
+        if (mx >= Left + Width - 40 && mx < Left + Width - 12) {
+            if (my >= RowTop - 22 && my < RowTop && first > 0) --first;
+            const int32_t below = RowTop + VisibleRows * RowHeight;
+            if (my >= below && my < below + 22 && first + VisibleRows < SettingRowCount) ++first;
         }
         if (pointed >= 0) {
             selected = pointed;
@@ -185,8 +197,10 @@ void OptionsPanel::Draw(const Settings& settings) {
     display->RectOutline(Left, Top, Left + Width, Top + Height, 0, BlendMode::Alpha, 128);
     Text(titleFont, *display, PanelText(PanelWord::Title, japanese), Left + 24, Top + 16,
          NameColour);
-    for (int32_t row = 0; row < SettingRowCount; ++row) {
-        const Rect r = RowRect(row);
+    const int32_t shown = std::min(VisibleRows, SettingRowCount - first);
+    for (int32_t slot = 0; slot < shown; ++slot) {
+        const int32_t row = first + slot;
+        const Rect r = RowRect(slot);
         const int32_t textY = r.top + (RowHeight - 18) / 2;
         const bool current = row == selected;
         if (current) display->FillRect(r, 0xFFFF, BlendMode::Alpha, 48);
@@ -201,7 +215,11 @@ void OptionsPanel::Draw(const Settings& settings) {
         Text(rowFont, *display, RowValue(which, settings, japanese), LessX + ArrowWidth + 12, textY,
              colour);
     }
-    const int32_t footY = RowTop + SettingRowCount * RowHeight + 8;
+    // Marks that more rows are above or below.
+    if (first > 0) Text(rowFont, *display, "^", Left + Width - 32, RowTop - 20, BodyColour);
+    if (first + shown < SettingRowCount)
+        Text(rowFont, *display, "v", Left + Width - 32, RowTop + shown * RowHeight, BodyColour);
+    const int32_t footY = RowTop + VisibleRows * RowHeight + 8;
     if (note) Text(rowFont, *display, PanelText(*note, japanese), Left + 24, footY, NameColour);
     Text(rowFont, *display, PanelText(PanelWord::Help, japanese), Left + 24, footY + 24,
          BodyColour);

@@ -142,6 +142,13 @@ void TalkWindow::CreateContents(const SpawnParams*) {
 }
 
 void TalkWindow::PaintFrame() {
+    if (LiveSettings().highContrastBox && surface->Valid()) {
+        // Opaque black inside a white line two pixels wide, for the most
+        // contrast with the light text over any picture.
+        surface->FillRect(0, 0, width, height, 0xFFFF, BlendMode::Copy, FullAlpha);
+        surface->FillRect(2, 2, width - 2, height - 2, 0, BlendMode::Copy, FullAlpha);
+        return;
+    }
     PackArchive* data = services.packs[DataPack].get();
     if (!services.animCache || !data || !surface->Valid()) return;
     Animation* chips = services.animCache->LoadFromPack(*data, "WindowChip.ani", false, false);

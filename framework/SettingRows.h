@@ -24,8 +24,12 @@ enum class SettingRow : int32_t {
     PointerSpeed,
     ResetControls,
     ResetAll,
+    // Access
+    PointerSize,
+    HighContrastBox,
+    PlayerMarker,
 };
-inline constexpr int32_t SettingRowCount = 12;
+inline constexpr int32_t SettingRowCount = 15;
 
 // The languages the panel offers, in their order.
 inline constexpr std::string_view PanelLanguages[] = {"en", "ja"};

@@ -132,6 +132,9 @@ const std::vector<SettingKey>& SettingKeys() {
         FlagKey("swap_mouse_buttons", &Settings::swapMouseButtons),
         WholeKey("pointer_speed", "a whole number from 25 to 400", 25, 400,
                  &Settings::pointerSpeed),
+        WholeKey("pointer_size", "a whole number from 1 to 3", 1, 3, &Settings::pointerSize),
+        FlagKey("high_contrast_box", &Settings::highContrastBox),
+        FlagKey("player_marker", &Settings::playerMarker),
     };
     return keys;
 }

@@ -29,6 +29,10 @@ struct Settings {
     bool pauseInactive = false; // pause while the window has no focus
     bool swapMouseButtons = false;
     int32_t pointerSpeed = 100; // the stick's pointer speed, percent
+    // Access: all off by default.
+    int32_t pointerSize = 1;      // the pointer drawn by the game at 1x-3x (1: the system's)
+    bool highContrastBox = false; // the talk window opaque black, outlined in white
+    bool playerMarker = false;    // a black-and-white ring around the player in a battle
 
     bool operator==(const Settings&) const = default;
 };
