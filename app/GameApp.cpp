@@ -2,6 +2,7 @@
 #include "app/GameApp.h"
 
 #include "app/AutoplayBot.h"
+#include "app/PanelTour.h"
 #include "app/PointerSprite.h"
 #include "app/Screenshot.h"
 #include "app/StartupConfig.h"
@@ -93,18 +94,22 @@ void GameApp::OnCreate() {
     SeedRandom(seed);
     if (options.autoplay) {
         bot = std::make_unique<AutoplayBot>(latch.State(), options.menuItem, seed);
-        // The bot waits while the game is paused, as the game does.
+        if (options.autoplayOptions)
+            panelTour = std::make_unique<PanelTour>(options.autoplayController);
+        // The bot waits while the game is paused, as the game does, its hand
+        // on the mouse where it was (the live mouse does not take over).
         beforeFrame = [this] {
-            if (!Paused()) bot->Frame();
-        };
-        if (options.autoplayController) {
-            beforeFrame = [this] {
-                if (Paused()) return;
-                controllerBot.RestoreBotMouse(latch.State());
+            if (!Paused()) {
+                if (options.autoplayController) controllerBot.RestoreBotMouse(latch.State());
                 bot->Frame();
-                controllerBot.Frame(latch.State(), latch.Pointer());
-            };
-        }
+                if (options.autoplayController) controllerBot.Frame(latch.State(), latch.Pointer());
+                botMouse = latch.State().mouse;
+            } else {
+                latch.State().mouse = botMouse;
+            }
+            if (panelTour)
+                panelTour->Frame(latch.State(), currentScene == SceneStage, panel.IsOpen());
+        };
     }
     if (latch.Replaying()) {
         Settings replayed = settings;

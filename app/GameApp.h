@@ -23,6 +23,7 @@
 namespace torivela {
 
 class AutoplayBot;
+class PanelTour;
 class Scene;
 
 // Why the game is paused: while any reason holds, no logic frame runs (the
@@ -114,6 +115,8 @@ private:
     std::array<std::string, 3> packPaths;
     UserFiles files{WritePlaces{"Score.dat", "."}};
     std::unique_ptr<AutoplayBot> bot;
+    std::unique_ptr<PanelTour> panelTour; // --autoplay-options
+    MouseReading botMouse;                // the bot's mouse as it left it
     ControllerBotDriver controllerBot;
     PlatformWindow& platform;
     InputLatch latch;

@@ -42,6 +42,8 @@ std::string OptionsHelp() {
            "  --replay FILE        replay the input recorded in FILE\n"
            "  --autoplay           let a bot play through the mouse\n"
            "  --autoplay-controller  let the bot play through the game controller\n"
+           "  --autoplay-options   the bot also opens the options panel in a stage and\n"
+           "                       changes every row once\n"
            "  --menu-item N        title item the bot picks (default 0)\n"
            "  --dump-state FILE    write the game state as JSON to FILE at exit\n"
            "  --debug              F3 toggles an overlay of frame time, objects and script\n"
@@ -96,6 +98,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--autoplay-controller") {
             o.autoplay = true;
             o.autoplayController = true;
+        } else if (a == "--autoplay-options") {
+            o.autoplay = true;
+            o.autoplayOptions = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {

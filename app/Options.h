@@ -32,6 +32,7 @@ struct Options {
     bool debug = false;
     bool autoplay = false;
     bool autoplayController = false; // the bot plays through the game controller
+    bool autoplayOptions = false;    // the bot also changes every row of the options panel once
     int32_t menuItem = 0;
     bool help = false;
     bool version = false;

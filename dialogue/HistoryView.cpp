@@ -119,7 +119,9 @@ void HistoryView::Draw(const DialogueHistory& history) {
         const int32_t row = index++ - first;
         if (row < 0 || row >= VisibleLines) return;
         const auto& ramp = gradientTable[static_cast<size_t>(RampGroup * RampsPerGroup + colour)];
-        DrawText(font, *display, text.c_str(), Left + 24, TextTop + row * LineHeight, ramp,
+        // The speaker at the margin, the words indented under it.
+        const int32_t x = Left + (colour == NameColour ? 24 : 40);
+        DrawText(font, *display, text.c_str(), x, TextTop + row * LineHeight, ramp,
                  OpaqueTextAlpha);
     });
 }

@@ -20,7 +20,7 @@ public:
     static constexpr int32_t Height = 432;
     static constexpr int32_t LineHeight = 20;
     // Cells (two bytes each) on one line of the view.
-    static constexpr int32_t LineCells = 37;
+    static constexpr int32_t LineCells = 36;
 
     HistoryView();
     ~HistoryView();

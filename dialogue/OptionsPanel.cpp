@@ -165,7 +165,8 @@ void OptionsPanel::Update(Settings& settings, const std::function<void(const Set
         if (Inside(RowRect(slot), mx, my)) pointed = first + slot;
     }
     if (inputSnapshot.mouseMoved && pointed >= 0) selected = pointed;
-    if (Clicked(0)) {
+    // The controller's A also clicks where its pointer is: A counts once, as A.
+    if (Clicked(0) && !(inputSnapshot.padPressed & PadA)) {
         if (!Inside({Left, Top, Left + Width, Top + Height}, mx, my)) {
             Close();
             return;

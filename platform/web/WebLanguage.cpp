@@ -2,6 +2,7 @@
 #include "platform/web/WebLanguage.h"
 
 #include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 
 // 1 ready, 0 not ready, -1 the page has no hook.
 EM_JS(int, WebLanguagePacksReady, (const char* language), {

@@ -1,7 +1,7 @@
 // The running program on the headless backend: start-up, the scene switch,
 // Escape, the frame limit, record and replay, and the state dump.
-#include "TestSupport.h"
 #include "app/GameApp.h"
+#include "TestSupport.h"
 #include "app/StateDump.h"
 #include "display/Display.h"
 #include "framework/GameServices.h"
@@ -142,6 +142,82 @@ TEST_F(GameAppTest, ReplayReproducesTheRecordedInput) {
     EXPECT_EQ(left[1], 2);  // released on frame 2
     EXPECT_EQ(left[6], 1);  // frame 7: pressed again, but far from the last press
     EXPECT_EQ(zPresses, 8); // frames 5, 10, ..., 40
+}
+
+// F1 opens the options panel: no logic frame runs while it is open, Escape
+// then closes it instead of quitting, and the next Escape quits.
+TEST_F(GameAppTest, ThePanelPausesAndEscapeClosesItFirst) {
+    GameApp app(options, platform);
+    ASSERT_TRUE(app.Create(platform, WindowSettings{}));
+    int frames = 0;
+    int64_t logicWhenOpened = -1;
+    app.beforeFrame = [&] {
+        ++frames;
+        auto& state = app.Latch().State();
+        state.SetKey(scan::F1, frames == 10);
+        state.SetKey(scan::Escape, frames == 30 || frames == 40);
+        if (frames == 11) logicWhenOpened = app.LogicFrames();
+        if (frames == 29) {
+            EXPECT_TRUE(app.Panel().IsOpen());
+            EXPECT_EQ(app.LogicFrames(), logicWhenOpened) << "logic ran while paused";
+            EXPECT_EQ(app.PauseReasons(), uint32_t{PauseOptions});
+        }
+        if (frames == 31) {
+            EXPECT_FALSE(app.Panel().IsOpen());
+            EXPECT_FALSE(app.Paused());
+        }
+    };
+    app.RunMessageLoop();
+    EXPECT_EQ(frames, 40);
+    EXPECT_EQ(app.PausedFrames(), 20); // frames 10 to 29; frame 30 closes and runs
+    EXPECT_EQ(app.LogicFrames(), 20);
+    EXPECT_EQ(currentScene, SceneQuit);
+}
+
+// A recording made with a text speed other than normal and a pause from the
+// window's focus starts with a settings line and marks the paused frames; a
+// replay runs with both, and a recording without the line runs with the
+// defaults whatever the player's settings say.
+TEST_F(GameAppTest, RecordingsCarryTheLogicSettingsAndOutsidePauses) {
+    Settings fast;
+    fast.textSpeed = TextSpeed::Fast;
+    {
+        HeadlessWindow window;
+        GameApp app(options, window);
+        ASSERT_FALSE(app.Latch().StartRecording("input.txt", fast));
+        ASSERT_TRUE(app.Create(window, WindowSettings{}));
+        for (int i = 0; i < 6; ++i) {
+            app.Latch().SetOutsidePause(i == 3 ? uint32_t{PauseInactive} : 0);
+            app.Latch().LatchFrame();
+            app.Latch().RecordFrame();
+        }
+        app.Latch().FlushRecording();
+    }
+    const std::vector<uint8_t> bytes = test::ReadFile("input.txt");
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_EQ(text.rfind("# settings text_speed=fast auto_advance=0", 0), 0u) << text;
+    EXPECT_NE(text.find(" p4\n"), std::string::npos) << text;
+
+    options.replayPath = "input.txt";
+    options.frames = 6;
+    options.dumpStatePath = "state.json";
+    {
+        HeadlessWindow window;
+        GameApp app(options, window);
+        ASSERT_FALSE(app.Latch().StartReplay("input.txt"));
+        ASSERT_TRUE(app.Create(window, WindowSettings{}));
+        app.RunMessageLoop();
+        EXPECT_EQ(LiveSettings().textSpeed, TextSpeed::Fast);
+        EXPECT_EQ(app.PausedFrames(), 1);
+    }
+    const std::string old = "0 0 0 0 0 0 0 -\n";
+    test::WriteFile("old.txt", std::vector<uint8_t>(old.begin(), old.end()));
+    HeadlessWindow window;
+    GameApp app(options, window);
+    app.SetSettings(fast);
+    ASSERT_FALSE(app.Latch().StartReplay("old.txt"));
+    ASSERT_TRUE(app.Create(window, WindowSettings{}));
+    EXPECT_EQ(LiveSettings().textSpeed, TextSpeed::Normal);
 }
 
 TEST_F(GameAppTest, ServicesEndWithTheAppThatStartedThem) {
