@@ -78,6 +78,7 @@ Rect OptionsPanel::RowRect(int32_t slot) {
 
 void OptionsPanel::Open() {
     open = true;
+    Select(selected);
     padBefore = inputSnapshot.padHeld | inputSnapshot.padDirections;
     PackArchive* data = services.packs[DataPack].get();
     if (services.fontCache && data) {
@@ -185,6 +186,9 @@ void OptionsPanel::Update(Settings& settings, const std::function<void(const Set
                 change(1);
             else if (mx >= LessX + ArrowWidth && mx < MoreX)
                 change(0);
+            // A click brings the row below into view, so clicking the
+            // lowest shown row walks down the list.
+            first = std::max(first, std::min(pointed + 2, SettingRowCount) - VisibleRows);
         }
     }
 }
