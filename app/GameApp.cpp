@@ -161,7 +161,8 @@ bool GameApp::PanelFrame() {
         return true;
     }
     if (!panel.IsOpen()) {
-        if (OptionsPanel::OpenPressed()) {
+        const bool gear = currentScene == SceneTitle && OptionsPanel::GearClicked();
+        if (OptionsPanel::OpenPressed() || gear) {
             panel.Open();
             SetPaused(PauseOptions, true);
             return true;
@@ -315,6 +316,7 @@ void GameApp::RunFrame(bool drawn) {
     if (options.debug) QueueDebugOverlay();
     if (drawn) {
         if (scene) scene->Draw();
+        if (currentScene == SceneTitle && !panel.IsOpen()) OptionsPanel::DrawGear();
         panel.Draw(settings);
         history.Draw(StoryHistory());
         PresentFrame();

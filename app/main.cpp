@@ -17,6 +17,7 @@
 #endif
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 #ifndef TORIVELA_VERSION
@@ -107,6 +108,10 @@ int main(int argc, char** argv) {
     windowSettings.fullScreen = settings.fullScreen;
     windowSettings.scale = settings.scale;
     windowSettings.integerScale = settings.integerScale;
+    // Pads SDL does not know can be mapped in a file beside the settings.
+    if (!settingsPath.empty())
+        windowSettings.controllerDatabase =
+            (std::filesystem::path(settingsPath).parent_path() / "gamecontrollerdb.txt").string();
     GameApp app(options, *platform);
     app.SetSettings(settings);
     windowSettings.fullScreenChanged = [settingsPath, &app](bool fullScreen) {

@@ -15,6 +15,7 @@
 #include "text/TextRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace torivela {
 
@@ -69,6 +70,41 @@ OptionsPanel::~OptionsPanel() {
 
 bool OptionsPanel::OpenPressed() {
     return KeyPressed(scan::F1) || (inputSnapshot.padPressed & PadStart);
+}
+
+bool OptionsPanel::GearClicked() {
+    return Clicked(0) && Inside(GearRect(), inputSnapshot.mouseX, inputSnapshot.mouseY);
+}
+
+void OptionsPanel::DrawGear() {
+    Display* display = Display::Current();
+    if (!display) return;
+    const Rect r = GearRect();
+    const double cx = (r.left + r.right) / 2.0 - 0.5;
+    const double cy = (r.top + r.bottom) / 2.0 - 0.5;
+    const bool hovered = Inside(r, inputSnapshot.mouseX, inputSnapshot.mouseY);
+    // Eight teeth round a ring, filled span by span: a dark shadow, then the gear.
+    for (int32_t pass = 0; pass < 2; ++pass) {
+        const int32_t shift = pass == 0 ? 1 : 0;
+        const uint32_t colour = pass == 0 ? 0 : 0xFFFF;
+        const int32_t alpha = pass == 0 ? 160 : (hovered ? 256 : 200);
+        for (int32_t y = r.top; y < r.bottom; ++y) {
+            int32_t start = -1;
+            for (int32_t x = r.left; x <= r.right; ++x) {
+                const double dx = x - cx, dy = y - cy;
+                const double d = std::sqrt(dx * dx + dy * dy);
+                const double turn = std::atan2(dy, dx) / (2 * 3.14159265358979) * 8 + 8;
+                const bool tooth = turn - std::floor(turn) < 0.5;
+                const bool on = x < r.right && d >= 4.5 && (d <= 10.5 || (tooth && d <= 14.5));
+                if (on && start < 0) start = x;
+                if (!on && start >= 0) {
+                    display->FillRect(start + shift, y + shift, x + shift, y + 1 + shift, colour,
+                                      BlendMode::Alpha, alpha);
+                    start = -1;
+                }
+            }
+        }
+    }
 }
 
 Rect OptionsPanel::RowRect(int32_t slot) {

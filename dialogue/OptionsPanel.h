@@ -42,6 +42,11 @@ public:
 
     // True when this frame's input asks for the panel (F1, the controller's Start).
     static bool OpenPressed();
+    // The gear button on the title, in the top right corner (away from the
+    // menu): its place, whether this frame's click is on it, and its drawing.
+    static Rect GearRect() { return {600, 8, 632, 40}; }
+    static bool GearClicked();
+    static void DrawGear();
 
     void Open();
     void Close();

@@ -21,6 +21,8 @@ struct WindowSettings {
     bool fullScreen = true;
     int32_t scale = 1;         // windowed: 640 x 480 times this
     bool integerScale = false; // full screen: whole multiples only
+    // A gamecontrollerdb.txt of pads to add to the ones the backend knows.
+    std::string controllerDatabase;
     // Called when the player switches between window and full screen.
     std::function<void(bool fullScreen)> fullScreenChanged;
 };

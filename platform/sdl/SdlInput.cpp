@@ -4,7 +4,9 @@
 #include "platform/sdl/SdlKeyMap.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace torivela::sdl {
 
@@ -19,8 +21,14 @@ int32_t ScaleAxis(Sint16 raw) {
 
 } // namespace
 
-SdlInput::SdlInput() {
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) OpenFirstController();
+SdlInput::SdlInput(const std::string& mappings) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
+    std::error_code ec;
+    if (!mappings.empty() && std::filesystem::is_regular_file(mappings, ec) &&
+        SDL_GameControllerAddMappingsFromFile(mappings.c_str()) < 0) {
+        std::fprintf(stderr, "torivela: %s: %s\n", mappings.c_str(), SDL_GetError());
+    }
+    OpenFirstController();
 }
 
 SdlInput::~SdlInput() {

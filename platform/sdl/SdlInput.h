@@ -8,12 +8,15 @@
 #include <SDL.h>
 
 #include <array>
+#include <string>
 
 namespace torivela::sdl {
 
 class SdlInput : public InputBackend {
 public:
-    SdlInput();
+    // `mappings`: a gamecontrollerdb.txt whose pads are added to the ones SDL
+    // knows (SDL reads SDL_GAMECONTROLLERCONFIG itself); empty or missing: none.
+    explicit SdlInput(const std::string& mappings = {});
     ~SdlInput() override;
     SdlInput(const SdlInput&) = delete;
     SdlInput& operator=(const SdlInput&) = delete;

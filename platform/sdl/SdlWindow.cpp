@@ -37,7 +37,7 @@ std::optional<std::string> SdlWindow::Start(const WindowSettings& wanted) {
     SDL_RenderSetIntegerScale(renderer.get(), settings.integerScale ? SDL_TRUE : SDL_FALSE);
     cursor.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
     if (cursor) SDL_SetCursor(cursor.get());
-    input = std::make_unique<SdlInput>();
+    input = std::make_unique<SdlInput>(settings.controllerDatabase);
     SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer.get());
     SDL_RenderPresent(renderer.get());

@@ -174,6 +174,29 @@ TEST_F(GameAppTest, ThePanelPausesAndEscapeClosesItFirst) {
     EXPECT_EQ(currentScene, SceneQuit);
 }
 
+// On the title a click on the gear opens the panel too; elsewhere it does not.
+TEST_F(GameAppTest, TheTitlesGearOpensThePanel) {
+    GameApp app(options, platform);
+    ASSERT_TRUE(app.Create(platform, WindowSettings{}));
+    app.OnIdle(); // the boot scene, then the title
+    ASSERT_EQ(currentScene, SceneTitle);
+    auto& state = app.Latch().State();
+    state.mouse.x = 10;
+    state.mouse.y = 10;
+    state.mouse.buttons[0] = true;
+    app.OnIdle();
+    state.mouse.buttons[0] = false;
+    app.OnIdle();
+    EXPECT_FALSE(app.Panel().IsOpen());
+    const Rect gear = OptionsPanel::GearRect();
+    state.mouse.x = (gear.left + gear.right) / 2;
+    state.mouse.y = (gear.top + gear.bottom) / 2;
+    state.mouse.buttons[0] = true;
+    app.OnIdle();
+    EXPECT_TRUE(app.Panel().IsOpen());
+    EXPECT_TRUE(app.Paused());
+}
+
 // A recording made with a text speed other than normal and a pause from the
 // window's focus starts with a settings line and marks the paused frames; a
 // replay runs with both, and a recording without the line runs with the

@@ -3,8 +3,11 @@
 # F1, Right, F1 on the title writes `language = ja` into the settings file
 # (its comment and unknown key kept) and the title is drawn in Japanese at
 # once; a new start on that file is Japanese. Then the bot's battle with the
-# panel opened by hand mid-battle (the music turned down) is recorded, and the
-# recording replayed headless ends in the identical state.
+# panel opened by hand mid-battle (the music turned down twice; up does nothing
+# at 100) is recorded, and the recording replayed headless opens and closes the
+# panel on the same frames. (A window's battle replayed headless drifts by a
+# few pixels even without the panel, so the identical end state of a battle
+# with the panel is checked headless, in pause_replay.sh.)
 set -euo pipefail
 e2e_lib=$(cd "$(dirname "$0")/lib" && pwd)
 : "${TORIVELA:?}" "${CONTENT_DIR:?}"
@@ -71,12 +74,14 @@ again=$(compare -metric AE 01.png 02.png null: 2>&1 || true)
 [ "${again%% *}" -le 200 ] || { echo "the Japanese start differs from the switch ($again pixels)"; exit 1; }
 
 grep -q '"scene": 4' battle.json || { cat battle.json; echo "the bot never reached the battle"; exit 1; }
-grep -qx "music_volume = 90" battle.ini || { cat battle.ini; echo "the music volume was not kept"; exit 1; }
+grep -qx "music_volume = 80" battle.ini || { cat battle.ini; echo "the music volume was not kept"; exit 1; }
 grep -q '"pausedFrames": [1-9]' battle.json || { cat battle.json; echo "the panel never paused"; exit 1; }
 frames=$(wc -l < input.txt)
 mkdir replay
 (cd replay && "$TORIVELA" --headless --config ../battle.ini --data-dir "$CONTENT_DIR" --seed 7 \
     --frames "$frames" --replay ../input.txt --dump-state ../replayed.json 2>/dev/null)
-diff battle.json replayed.json || { echo "the replay with the panel differs"; exit 1; }
-echo "language switched at once and kept; the menu changed by $before pixels; the battle with" \
-    "the panel replays identically"
+grep -q ' 3b' input.txt || { echo "the recording holds no F1"; exit 1; }
+panel() { grep -e '"pausedFrames"' -e '"options"' -e '"language"' -e '"frame"' "$1"; }
+diff <(panel battle.json) <(panel replayed.json) || { echo "the replayed panel differs"; exit 1; }
+echo "language switched at once and kept; the menu changed by $before pixels; the panel in" \
+    "the battle paused it and replays on the same frames"
