@@ -293,16 +293,27 @@ void GameApp::QueueDebugOverlay() {
 }
 
 void GameApp::PresentFrame() {
+    // A pointer larger than the system's is drawn by the game, which then
+    // hides the system's.
+    const bool large = settings.pointerSize > 1;
+    if (large != systemCursorHidden) {
+        platform.ShowSystemCursor(!large);
+        systemCursorHidden = large;
+    }
     Debug().Flush(services.display.get(), 0, 0);
     if (!services.display) return;
     // The pointer is shown, not kept: the back buffer gets its pixels back once
     // the output has its copy, so no capture of a later frame holds it.
-    if (!latch.Pointer().ControllerOwns()) {
+    const bool controller = latch.Pointer().ControllerOwns();
+    if (!controller && !large) {
         services.display->Present(true);
         return;
     }
     const PointerBackdrop under =
-        DrawPointerSprite(*services.display, latch.Pointer().X(), latch.Pointer().Y());
+        controller ? DrawPointerSprite(*services.display, latch.Pointer().X(), latch.Pointer().Y(),
+                                       settings.pointerSize)
+                   : DrawPointerSprite(*services.display, inputSnapshot.mouseX,
+                                       inputSnapshot.mouseY, settings.pointerSize);
     services.display->Present(true);
     under.Restore(*services.display);
 }

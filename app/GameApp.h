@@ -146,7 +146,8 @@ private:
     uint32_t pauseReasons = 0;
     int64_t pausedFrames = 0;
     std::string shownLanguage = "en";
-    std::string pendingLanguage; // applied at the next scene switch
+    std::string pendingLanguage;     // applied at the next scene switch
+    bool systemCursorHidden = false; // while the game draws a larger pointer
 };
 
 } // namespace torivela

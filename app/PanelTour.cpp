@@ -7,6 +7,8 @@
 #include "input/ControllerPointer.h"
 #include "input/ScanCodes.h"
 
+#include <algorithm>
+
 namespace torivela {
 
 namespace {
@@ -17,6 +19,11 @@ constexpr uint32_t StartButton = 1u << 7;
 bool ResetRow(int32_t row) {
     return row == static_cast<int32_t>(SettingRow::ResetControls) ||
            row == static_cast<int32_t>(SettingRow::ResetAll);
+}
+
+// Rows that start at their lowest value are stepped up instead of down.
+bool StepsUp(int32_t row) {
+    return row == static_cast<int32_t>(SettingRow::PointerSize);
 }
 
 } // namespace
@@ -68,8 +75,13 @@ void PanelTour::MouseStep(HeadlessInput& input, int32_t action) {
         input.mouse.buttons[0] = true;
         return;
     }
-    input.mouse.x = ResetRow(row) ? OptionsPanel::LessX + 60 : OptionsPanel::LessX + 8;
-    input.mouse.y = OptionsPanel::RowCentreY(row);
+    input.mouse.x = ResetRow(row)  ? OptionsPanel::LessX + 60
+                    : StepsUp(row) ? OptionsPanel::MoreX + 8
+                                   : OptionsPanel::LessX + 8;
+    // The list scrolls one row as each of its lowest shown rows is clicked.
+    const int32_t hidden =
+        std::max(0, std::min(row + 1, SettingRowCount) - OptionsPanel::VisibleRows);
+    input.mouse.y = OptionsPanel::RowCentreY(row - hidden);
     input.mouse.buttons[0] = true;
 }
 
@@ -90,7 +102,7 @@ void PanelTour::ControllerStep(HeadlessInput& input, int32_t action) {
     else if (ResetRow(row))
         input.joystick.buttons = pad::A;
     else
-        input.joystick.dpad = pad::Left;
+        input.joystick.dpad = StepsUp(row) ? pad::Right : pad::Left;
 }
 
 } // namespace torivela

@@ -4,6 +4,9 @@
 #include "battle/BattleAssets.h"
 #include "battle/ShadowMark.h"
 #include "blit/BlendMode.h"
+#include "display/Display.h"
+#include "framework/ScreenCapture.h"
+#include "framework/Settings.h"
 
 namespace torivela {
 
@@ -59,8 +62,30 @@ int32_t PlayerArrow::Width() const {
     return counter < 128 ? counter * 2 : (256 - counter) * 2;
 }
 
+namespace {
+
+// A solid triangle pointing down at (x, y): `half` wide on each side at the
+// top, `half` tall, filled with `colour`.
+void Triangle(Display& display, int32_t x, int32_t y, int32_t half, uint32_t colour) {
+    for (int32_t row = 0; row < half; ++row) {
+        const int32_t w = half - row;
+        display.FillRect(x - w, y - half + row, x + w + 1, y - half + row + 1, colour,
+                         BlendMode::Copy, FullAlpha);
+    }
+}
+
+} // namespace
+
 void PlayerArrow::Draw() {
     if (dead) return;
+    if (LiveSettings().playerMarker) {
+        // A steady white triangle in a black edge: seen on any field.
+        if (Display* display = BackBuffer()) {
+            Triangle(*display, screenX, screenY + 12, 14, 0);
+            Triangle(*display, screenX, screenY + 8, 9, 0xFFFF);
+        }
+        return;
+    }
     const int32_t w = Width();
     DrawObjectFrameScaled(*this, w, 256, tick, BlendMode::Darken, w);
 }

@@ -107,13 +107,14 @@ void OptionsPanel::DrawGear() {
     }
 }
 
-Rect OptionsPanel::RowRect(int32_t row) {
-    const int32_t top = RowTop + row * RowHeight;
+Rect OptionsPanel::RowRect(int32_t slot) {
+    const int32_t top = RowTop + slot * RowHeight;
     return {Left + 12, top, Left + Width - 12, top + RowHeight};
 }
 
 void OptionsPanel::Open() {
     open = true;
+    Select(selected);
     padBefore = inputSnapshot.padHeld | inputSnapshot.padDirections;
     PackArchive* data = services.packs[DataPack].get();
     if (services.fontCache && data) {
@@ -121,6 +122,11 @@ void OptionsPanel::Open() {
         if (!titleFont) titleFont = services.fontCache->Load(*data, TitleFontName);
     }
     if (!frame) frame = PaintChipFrame(Width, Height);
+}
+
+void OptionsPanel::Select(int32_t row) {
+    selected = row;
+    first = std::clamp(first, std::max(0, selected - VisibleRows + 1), selected);
 }
 
 void OptionsPanel::Close() {
@@ -180,8 +186,8 @@ void OptionsPanel::Update(Settings& settings, const std::function<void(const Set
         if (ChangeRow(static_cast<SettingRow>(selected), step, settings) && changed)
             changed(before);
     };
-    if (padDown & PadUp) selected = (selected + SettingRowCount - 1) % SettingRowCount;
-    if (padDown & PadDown) selected = (selected + 1) % SettingRowCount;
+    if (padDown & PadUp) Select((selected + SettingRowCount - 1) % SettingRowCount);
+    if (padDown & PadDown) Select((selected + 1) % SettingRowCount);
     if (padDown & PadLeft) change(-1);
     if (padDown & PadRight) change(1);
     if (KeyPressed(scan::Return) || KeyPressed(scan::NumpadEnter) ||
@@ -191,8 +197,9 @@ void OptionsPanel::Update(Settings& settings, const std::function<void(const Set
     const int32_t mx = inputSnapshot.mouseX;
     const int32_t my = inputSnapshot.mouseY;
     int32_t pointed = -1;
-    for (int32_t row = 0; row < SettingRowCount; ++row) {
-        if (Inside(RowRect(row), mx, my)) pointed = row;
+    const int32_t shown = std::min(VisibleRows, SettingRowCount - first);
+    for (int32_t slot = 0; slot < shown; ++slot) {
+        if (Inside(RowRect(slot), mx, my)) pointed = first + slot;
     }
     // A pointer the d-pad nudges does not pick the row the d-pad just picked.
     const bool padMoving = (pad & (PadUp | PadDown | PadLeft | PadRight)) != 0;
@@ -203,6 +210,13 @@ void OptionsPanel::Update(Settings& settings, const std::function<void(const Set
             Close();
             return;
         }
+        // The marks above and below the list scroll it.
+        if (mx >= Left + Width - 20 && mx < Left + Width) {
+            if (my >= RowTop && my < RowTop + RowHeight && first > 0) --first;
+            const int32_t last = RowTop + (VisibleRows - 1) * RowHeight;
+            if (my >= last && my < last + RowHeight && first + VisibleRows < SettingRowCount)
+                ++first;
+        }
         if (pointed >= 0) {
             selected = pointed;
             if (mx >= LessX && mx < LessX + ArrowWidth)
@@ -211,6 +225,9 @@ void OptionsPanel::Update(Settings& settings, const std::function<void(const Set
                 change(1);
             else if (mx >= LessX + ArrowWidth && mx < MoreX)
                 change(0);
+            // A click brings the row below into view, so clicking the
+            // lowest shown row walks down the list.
+            first = std::max(first, std::min(pointed + 2, SettingRowCount) - VisibleRows);
         }
     }
 }
@@ -225,8 +242,10 @@ void OptionsPanel::Draw(const Settings& settings) {
     Text(titleFont, *display, PanelText(PanelWord::Title, japanese), Left + 24, Top + 10,
          NameColour);
     Text(rowFont, *display, PanelText(PanelWord::Help, japanese), Left + 220, Top + 14, BodyColour);
-    for (int32_t row = 0; row < SettingRowCount; ++row) {
-        const Rect r = RowRect(row);
+    const int32_t shown = std::min(VisibleRows, SettingRowCount - first);
+    for (int32_t slot = 0; slot < shown; ++slot) {
+        const int32_t row = first + slot;
+        const Rect r = RowRect(slot);
         const int32_t textY = r.top + (RowHeight - 18) / 2;
         const bool current = row == selected;
         if (current) display->FillRect(r, 0xFFFF, BlendMode::Alpha, 48);
@@ -241,7 +260,12 @@ void OptionsPanel::Draw(const Settings& settings) {
         Text(rowFont, *display, RowValue(which, settings, japanese), LessX + ArrowWidth + 12, textY,
              colour);
     }
-    const int32_t footY = RowTop + SettingRowCount * RowHeight + 2;
+    // Marks that more rows are above or below, beside the first and last row shown.
+    if (first > 0) Text(rowFont, *display, "^", Left + Width - 14, RowTop, BodyColour);
+    if (first + shown < SettingRowCount)
+        Text(rowFont, *display, "v", Left + Width - 14, RowTop + (shown - 1) * RowHeight,
+             BodyColour);
+    const int32_t footY = RowTop + VisibleRows * RowHeight + 2;
     if (note) Text(rowFont, *display, PanelText(*note, japanese), Left + 24, footY, NameColour);
 }
 

@@ -28,6 +28,8 @@ public:
     static constexpr int32_t Height = 464;
     static constexpr int32_t RowTop = Top + 40;
     static constexpr int32_t RowHeight = 19;
+    // Rows shown at once; the list scrolls to keep the selected row in view.
+    static constexpr int32_t VisibleRows = 21;
     // The value's arrows: their left edges and width.
     static constexpr int32_t LessX = Left + 276;
     static constexpr int32_t MoreX = Left + 440;
@@ -50,6 +52,8 @@ public:
     void Close();
     bool IsOpen() const { return open; }
     int32_t Selected() const { return selected; }
+    // The row shown at the top of the list.
+    int32_t FirstShown() const { return first; }
     // A line under the rows (the language applies later, its files missing).
     void SetNote(std::optional<PanelWord> note) { this->note = note; }
 
@@ -59,15 +63,17 @@ public:
     // Draws over the frame's picture.
     void Draw(const Settings& settings);
 
-    // Screen places of a row and of its arrows, for the bot and tests.
-    static Rect RowRect(int32_t row);
-    static int32_t RowCentreY(int32_t row) { return RowTop + row * RowHeight + RowHeight / 2; }
+    // Screen places of the `slot`th shown row and of its arrows, for the bot and tests.
+    static Rect RowRect(int32_t slot);
+    static int32_t RowCentreY(int32_t slot) { return RowTop + slot * RowHeight + RowHeight / 2; }
 
 private:
     void ReleaseFonts();
+    void Select(int32_t row);
 
     bool open = false;
     int32_t selected = 0;
+    int32_t first = 0;
     uint32_t padBefore = 0; // the controller's held directions last frame
     std::optional<PanelWord> note;
     std::unique_ptr<ImageSurface> frame;

@@ -142,6 +142,15 @@ void TalkWindow::CreateContents(const SpawnParams*) {
 }
 
 void TalkWindow::PaintFrame() {
+    if (LiveSettings().highContrastBox && surface->Valid()) {
+        // Opaque near-black inside a white line two pixels wide, for the most
+        // contrast with the light text over any picture.
+        surface->FillRect(0, 0, width, height, 0xFFFF, BlendMode::Copy, FullAlpha);
+        // Pure black is the window's see-through colour: the darkest other one.
+        surface->FillRect(2, 2, width - 2, height - 2, surface->PackRgb(0, 0, 8), BlendMode::Copy,
+                          FullAlpha);
+        return;
+    }
     PackArchive* data = services.packs[DataPack].get();
     if (!services.animCache || !data || !surface->Valid()) return;
     Animation* chips = services.animCache->LoadFromPack(*data, "WindowChip.ani", false, false);

@@ -50,6 +50,15 @@ constexpr std::array<Label, SettingRowCount> Labels = {{
                        "\x82\xB7"}, // 操作を初期設定に戻す
     {"Reset everything", "\x82\xB7\x82\xD7\x82\xC4\x8F\x89\x8A\xFA\x90\xDD\x92\xE8\x82\xC9\x96\xDF"
                          "\x82\xB7"}, // すべて初期設定に戻す
+    {"Access: pointer size",
+     "\x95\xE2\x8F\x95\x81\x46"
+     "\x83\x7C\x83\x43\x83\x93\x83\x5E\x82\xCC\x91\xE5\x82\xAB\x82\xB3"}, // 補助：ポインタの大きさ
+    {"Access: clear text box", "\x95\xE2\x8F\x95\x81\x46"
+                               "\x8C\xA9\x82\xE2\x82\xB7\x82\xA2\x83\x65\x83\x4C\x83\x58\x83\x67"
+                               "\x98\x67"}, // 補助：見やすいテキスト枠
+    {"Access: player marker",
+     "\x95\xE2\x8F\x95\x81\x46"
+     "\x83\x76\x83\x8C\x83\x43\x83\x84\x81\x5B\x82\xCC\x96\xDA\x88\xF3"}, // 補助：プレイヤーの目印
 }};
 
 enum class Word { Off, On, FullScreen, Window, Slow, Normal, Fast, Instant, Reset };
@@ -155,6 +164,12 @@ std::string RowValue(SettingRow row, const Settings& s, bool japanese) {
     case SettingRow::ResetControls:
     case SettingRow::ResetAll:
         return Say(Word::Reset, japanese);
+    case SettingRow::PointerSize:
+        return std::to_string(s.pointerSize) + "x";
+    case SettingRow::HighContrastBox:
+        return Switch(s.highContrastBox, japanese);
+    case SettingRow::PlayerMarker:
+        return Switch(s.playerMarker, japanese);
     }
     return {};
 }
@@ -175,7 +190,8 @@ const char* PanelText(PanelWord word, bool japanese) {
                      "\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1" /* この言語のデータがありません */
                    : "This language's files are not here";
     case PanelWord::Fetching:
-        return japanese ? "\x8C\xBE\x8C\xEA\x82\xCC\x83\x66\x81\x5B\x83\x5E\x82\xF0\x8E\xE6\x93\xBE\x92\x86"
+        return japanese ? "\x8C\xBE\x8C\xEA\x82\xCC\x83\x66\x81\x5B\x83\x5E\x82\xF0\x8E\xE6\x93\xBE"
+                          "\x92\x86"
                           "\x81\x63" /* 言語のデータを取得中… */
                         : "Fetching the language's files...";
     case PanelWord::Help:
@@ -254,6 +270,12 @@ bool ChangeRow(SettingRow row, int32_t step, Settings& s) {
         s = Settings{};
         return !(before == s);
     }
+    case SettingRow::PointerSize:
+        return StepNumber(s.pointerSize, step, 1, 1, 3);
+    case SettingRow::HighContrastBox:
+        return Flip(s.highContrastBox);
+    case SettingRow::PlayerMarker:
+        return Flip(s.playerMarker);
     }
     return false;
 }

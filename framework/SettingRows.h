@@ -33,8 +33,12 @@ enum class SettingRow : int32_t {
     OptionsKey,
     ResetControls,
     ResetAll,
+    // Access
+    PointerSize,
+    HighContrastBox,
+    PlayerMarker,
 };
-inline constexpr int32_t SettingRowCount = 21;
+inline constexpr int32_t SettingRowCount = 24;
 
 // The languages the panel offers, in their order.
 inline constexpr std::string_view PanelLanguages[] = {"en", "ja"};

@@ -168,6 +168,9 @@ const std::vector<SettingKey>& SettingKeys() {
         KeyKey("screenshot_key", KeyAction::Screenshot),
         KeyKey("debug_key", KeyAction::Debug),
         KeyKey("options_key", KeyAction::Options),
+        WholeKey("pointer_size", "a whole number from 1 to 3", 1, 3, &Settings::pointerSize),
+        FlagKey("high_contrast_box", &Settings::highContrastBox),
+        FlagKey("player_marker", &Settings::playerMarker),
     };
     return keys;
 }

@@ -40,6 +40,10 @@ struct Settings {
     int32_t pointerSpeed = 100;                            // the stick's pointer speed, percent
     PadBindings padBindings{0, 1, 2, 7};                   // A, B, X, Start
     KeyBindings keyBindings{0x1C, 0x1D, 0x58, 0x3D, 0x3B}; // Return, Ctrl, F12, F3, F1
+    // Access: all off by default.
+    int32_t pointerSize = 1;      // the pointer drawn by the game at 1x-3x (1: the system's)
+    bool highContrastBox = false; // the talk window opaque black, outlined in white
+    bool playerMarker = false;    // a black-and-white ring around the player in a battle
 
     bool operator==(const Settings&) const = default;
 };

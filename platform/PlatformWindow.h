@@ -46,6 +46,9 @@ public:
     // desktop ignores them.
     virtual void SetFullScreen(bool) {}
     virtual void SetIntegerScale(bool) {}
+    // Shows or hides the system's mouse cursor over the window (hidden while
+    // the game draws a larger pointer itself).
+    virtual void ShowSystemCursor(bool) {}
     // Shows a modal message box (and writes its text to stderr).
     virtual void ShowMessageBox(const std::string& caption, const std::string& text) = 0;
 

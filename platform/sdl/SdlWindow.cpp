@@ -132,6 +132,10 @@ void SdlWindow::SetFullScreen(bool on) {
     forcePresent = true;
 }
 
+void SdlWindow::ShowSystemCursor(bool on) {
+    if (window) SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE);
+}
+
 void SdlWindow::SetIntegerScale(bool on) {
     settings.integerScale = on;
     if (renderer) SDL_RenderSetIntegerScale(renderer.get(), on ? SDL_TRUE : SDL_FALSE);

@@ -30,6 +30,7 @@ public:
 
     void SetFullScreen(bool on) override;
     void SetIntegerScale(bool on) override;
+    void ShowSystemCursor(bool on) override;
 
     Clock& SystemClock() override { return clock; }
     InputBackend& Input() override { return *input; }

@@ -13,7 +13,8 @@ make_endless_data .
 mkdir Script.ja.tpf # a Japanese overlay (empty) for the language row
 keys="language music_volume effects_volume fullscreen integer_scale text_speed auto_advance
 pause_when_inactive swap_mouse_buttons pointer_speed walk_button run_button throw_button
-options_button page_key skip_key screenshot_key debug_key options_key"
+options_button page_key skip_key screenshot_key debug_key options_key pointer_size
+high_contrast_box player_marker"
 for how in autoplay autoplay-controller; do
     printf '# the bot'"'"'s settings\nkeep_me = 1\n' > "$how.ini"
     "$TORIVELA" --headless --"$how" --autoplay-options --seed 5 --menu-item 1 --frames 1500 \

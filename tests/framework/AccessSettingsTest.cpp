@@ -1,0 +1,57 @@
+// The Access settings: their keys in the file (off by default, bad values
+// kept at the default) and their rows in the panel.
+#include "framework/SettingRows.h"
+#include "framework/Settings.h"
+
+#include <gtest/gtest.h>
+
+namespace torivela {
+namespace {
+
+TEST(AccessSettings, OffByDefaultAndReadFromTheFile) {
+    const Settings defaults;
+    EXPECT_EQ(defaults.pointerSize, 1);
+    EXPECT_FALSE(defaults.highContrastBox);
+    EXPECT_FALSE(defaults.playerMarker);
+
+    Settings s;
+    std::vector<std::string> problems;
+    ReadSettings("pointer_size = 3\nhigh_contrast_box = on\nplayer_marker = 1\n", "a.ini", s,
+                 problems);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    EXPECT_EQ(s.pointerSize, 3);
+    EXPECT_TRUE(s.highContrastBox);
+    EXPECT_TRUE(s.playerMarker);
+    EXPECT_EQ(FindSettingKey("pointer_size")->get(s), "3");
+
+    for (const char* bad : {"pointer_size = 0", "pointer_size = 4", "player_marker = 2"}) {
+        Settings t;
+        problems.clear();
+        ReadSettings(bad, "a.ini", t, problems);
+        EXPECT_EQ(problems.size(), 1u) << bad;
+        EXPECT_TRUE(t == Settings{}) << bad;
+    }
+}
+
+TEST(AccessSettings, RowsStepStopAndFlip) {
+    Settings s;
+    EXPECT_FALSE(ChangeRow(SettingRow::PointerSize, -1, s)) << "1x is the smallest";
+    EXPECT_TRUE(ChangeRow(SettingRow::PointerSize, 1, s));
+    EXPECT_TRUE(ChangeRow(SettingRow::PointerSize, 1, s));
+    EXPECT_EQ(s.pointerSize, 3);
+    EXPECT_FALSE(ChangeRow(SettingRow::PointerSize, 1, s)) << "3x is the largest";
+    EXPECT_EQ(RowValue(SettingRow::PointerSize, s, false), "3x");
+    for (SettingRow row : {SettingRow::HighContrastBox, SettingRow::PlayerMarker}) {
+        EXPECT_TRUE(ChangeRow(row, 0, s));
+        EXPECT_EQ(RowValue(row, s, false), "On");
+    }
+    EXPECT_TRUE(s.highContrastBox && s.playerMarker);
+    // Resetting the controls leaves the Access rows; resetting everything turns them off.
+    ChangeRow(SettingRow::ResetControls, 0, s);
+    EXPECT_EQ(s.pointerSize, 3);
+    EXPECT_TRUE(ChangeRow(SettingRow::ResetAll, 0, s));
+    EXPECT_TRUE(s == Settings{});
+}
+
+} // namespace
+} // namespace torivela
