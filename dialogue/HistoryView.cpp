@@ -65,7 +65,8 @@ HistoryView::~HistoryView() {
 }
 
 bool HistoryView::OpenPressed() {
-    return KeyPressed(scan::PageUp) || (inputSnapshot.padPressed & PadLeftShoulder);
+    return KeyPressed(scan::PageUp) || (inputSnapshot.padPressed & PadLeftShoulder) ||
+           inputSnapshot.wheel > 0;
 }
 
 int32_t HistoryView::LineCount(const DialogueHistory& history) const {
@@ -103,6 +104,7 @@ void HistoryView::Update(const DialogueHistory& history) {
     const int32_t most = std::max(0, LineCount(history) - VisibleLines);
     if ((padDown & PadUp) || KeyPressed(scan::PageUp)) ++scroll;
     if (padDown & PadDown) --scroll;
+    scroll += inputSnapshot.wheel; // up shows older lines
     scroll = std::clamp(scroll, 0, most);
 }
 

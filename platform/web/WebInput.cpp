@@ -54,6 +54,15 @@ EM_BOOL OnMouseUpAnywhere(int, const EmscriptenMouseEvent* event, void* user) {
     return EM_FALSE;
 }
 
+EM_BOOL OnWheel(int, const EmscriptenWheelEvent* event, void* user) {
+    // Lines and pages in pixels, as browsers scroll them.
+    const double unit = event->deltaMode == DOM_DELTA_LINE   ? 40.0
+                        : event->deltaMode == DOM_DELTA_PAGE ? 400.0
+                                                             : 1.0;
+    static_cast<WebInput*>(user)->WheelMoved(event->deltaY * unit);
+    return EM_TRUE;
+}
+
 EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* user) {
     static_cast<WebInput*>(user)->ReleaseAll();
     return EM_FALSE;
@@ -70,6 +79,7 @@ WebInput::WebInput() {
     emscripten_set_mouseup_callback(CanvasTarget, this, EM_TRUE, OnMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE,
                                     OnMouseUpAnywhere);
+    emscripten_set_wheel_callback(CanvasTarget, this, EM_TRUE, OnWheel);
     emscripten_set_blur_callback(window, this, EM_TRUE, OnBlur);
 }
 
@@ -81,6 +91,7 @@ WebInput::~WebInput() {
     emscripten_set_mousemove_callback(CanvasTarget, nullptr, EM_TRUE, nullptr);
     emscripten_set_mouseup_callback(CanvasTarget, nullptr, EM_TRUE, nullptr);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
+    emscripten_set_wheel_callback(CanvasTarget, nullptr, EM_TRUE, nullptr);
     emscripten_set_blur_callback(window, nullptr, EM_TRUE, nullptr);
 }
 
@@ -106,6 +117,15 @@ void WebInput::MouseButton(int domButton, bool down) {
     if (down) buttonsPressedSinceRead[index] = true;
 }
 
+void WebInput::WheelMoved(double pixels) {
+    // A notch is 100 pixels; a touchpad's small steps add up to one.
+    constexpr double Notch = 100.0;
+    wheelPixels += pixels;
+    const auto notches = static_cast<int32_t>(wheelPixels / Notch);
+    wheelPixels -= notches * Notch;
+    wheelSinceRead = std::clamp(wheelSinceRead - notches, -1000, 1000);
+}
+
 void WebInput::ReleaseAll() {
     keysDown.fill(0);
     mouseState.buttons = {false, false, false};
@@ -123,6 +143,8 @@ bool WebInput::ReadMouse(MouseReading& mouse) {
     for (int b = 0; b < 3; ++b)
         mouse.buttons[b] = mouse.buttons[b] || buttonsPressedSinceRead[b];
     buttonsPressedSinceRead = {false, false, false};
+    mouse.wheel = wheelSinceRead;
+    wheelSinceRead = 0;
     return true;
 }
 

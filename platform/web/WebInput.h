@@ -32,6 +32,8 @@ public:
     // A position in the canvas's displayed pixels, mapped to the picture.
     void MouseMoved(double x, double y, double shownWidth, double shownHeight);
     void MouseButton(int domButton, bool down);
+    // A 'wheel' event's vertical travel in pixels (down positive).
+    void WheelMoved(double pixels);
     // Focus left the page: keys held then would never see their release.
     void ReleaseAll();
 
@@ -40,6 +42,8 @@ private:
     KeyTable keysPressedSinceRead{};
     MouseReading mouseState;
     std::array<bool, 3> buttonsPressedSinceRead{};
+    double wheelPixels = 0; // travel not yet a whole notch
+    int32_t wheelSinceRead = 0;
     JoystickReading pad;
     bool padPresent = false;
 };
