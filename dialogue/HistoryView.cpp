@@ -24,6 +24,9 @@ namespace torivela {
 namespace {
 
 constexpr int32_t RampGroup = 3;
+// Speakers take the ramps made for 18-pixel glyphs, this font's height, so
+// their colour runs its whole length and stands out from the text.
+constexpr int32_t NameRampGroup = 1;
 constexpr int32_t RampsPerGroup = 7;
 constexpr int32_t BodyColour = 1;
 constexpr int32_t NameColour = 4;
@@ -120,7 +123,8 @@ void HistoryView::Draw(const DialogueHistory& history) {
     ForEachLine(history, [&](int32_t colour, const std::string& text) {
         const int32_t row = index++ - first;
         if (row < 0 || row >= VisibleLines) return;
-        const auto& ramp = gradientTable[static_cast<size_t>(RampGroup * RampsPerGroup + colour)];
+        const int32_t group = colour == NameColour ? NameRampGroup : RampGroup;
+        const auto& ramp = gradientTable[static_cast<size_t>(group * RampsPerGroup + colour)];
         // The speaker at the margin, the words indented under it.
         const int32_t x = Left + (colour == NameColour ? 24 : 40);
         DrawText(font, *display, text.c_str(), x, TextTop + row * LineHeight, ramp,
