@@ -107,8 +107,12 @@ void GameApp::OnCreate() {
                 bot->Frame();
                 if (options.autoplayController) controllerBot.Frame(latch.State(), latch.Pointer());
                 botMouse = latch.State().mouse;
+                botMouse.wheel = 0;
             } else {
+                // The wheel stays the live one's: it is turned once, never held.
+                const int32_t wheel = latch.State().mouse.wheel;
                 latch.State().mouse = botMouse;
+                latch.State().mouse.wheel = wheel;
             }
             if (panelTour)
                 panelTour->Frame(latch.State(), currentScene == SceneStage, panel.IsOpen());

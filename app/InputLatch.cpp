@@ -6,8 +6,9 @@
 // held, in hexadecimal, separated by commas, or "-" for none. The last three
 // (the controller's left stick as read and its d-pad, which steer the pointer)
 // are written only when one is not zero; a line without them reads as zeros.
-// A last field "p<n>" holds the pause reasons the input does not show (the
-// window's focus), only when there are any. A first line
+// A field "w<n>" holds the mouse wheel's notches (up positive), only when it
+// turned. A last field "p<n>" holds the pause reasons the input does not show
+// (the window's focus), only when there are any. A first line
 //   # settings key=value ...
 // holds the settings that steer the logic, written when one is not at its
 // default; a recording without it replays with their defaults. A replay
@@ -114,9 +115,15 @@ void InputLatch::LatchFrame() {
         std::vector<std::string> rest;
         for (std::string word; in >> word;)
             rest.push_back(word);
+        state.mouse.wheel = 0;
         if (!rest.empty() && rest.back()[0] == 'p') {
             outsidePause =
                 static_cast<uint32_t>(std::strtoul(rest.back().c_str() + 1, nullptr, 10));
+            rest.pop_back();
+        }
+        if (!rest.empty() && rest.back()[0] == 'w') {
+            state.mouse.wheel = static_cast<int32_t>(
+                std::clamp(std::strtol(rest.back().c_str() + 1, nullptr, 10), -1000L, 1000L));
             rest.pop_back();
         }
         if (rest.size() == 3) {
@@ -144,6 +151,7 @@ void InputLatch::LatchFrame() {
     if (!live) return;
     if (!live->HasKeyboard() || !live->ReadKeyboard(state.keys)) state.keys.fill(0);
     remap.Keys(state.keys);
+    state.mouse.wheel = 0;
     MouseReading mouse;
     if (live->HasMouse() && live->ReadMouse(mouse)) {
         if (swapButtons) std::swap(mouse.buttons[0], mouse.buttons[1]);
@@ -198,6 +206,10 @@ void InputLatch::FormatRecordLine(std::string& line) const {
             line += ' ';
             number(value);
         }
+    }
+    if (state.mouse.wheel) {
+        line += " w";
+        number(state.mouse.wheel);
     }
     if (outsidePause) {
         line += " p";

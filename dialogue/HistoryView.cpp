@@ -24,6 +24,9 @@ namespace torivela {
 namespace {
 
 constexpr int32_t RampGroup = 3;
+// Speakers take the ramps made for 18-pixel glyphs, this font's height, so
+// their colour runs its whole length and stands out from the text.
+constexpr int32_t NameRampGroup = 1;
 constexpr int32_t RampsPerGroup = 7;
 constexpr int32_t BodyColour = 1;
 constexpr int32_t NameColour = 4;
@@ -31,7 +34,9 @@ constexpr const char* FontName = "FONT1418a.tfn";
 constexpr uint32_t PadUp = 0x1;
 constexpr uint32_t PadDown = 0x2;
 constexpr uint32_t PadB = 0x20;
-constexpr uint32_t PadLeftShoulder = 0x10u << 4;
+// The controller's Back button. Its left shoulder is the game's skip button
+// (the same input as Left Ctrl), so a held skip must not open the history.
+constexpr uint32_t PadBack = 0x10u << 6;
 constexpr int32_t TextTop = HistoryView::Top + 16;
 constexpr int32_t VisibleLines = (HistoryView::Height - 32) / HistoryView::LineHeight;
 
@@ -65,7 +70,8 @@ HistoryView::~HistoryView() {
 }
 
 bool HistoryView::OpenPressed() {
-    return KeyPressed(scan::PageUp) || (inputSnapshot.padPressed & PadLeftShoulder);
+    return KeyPressed(scan::PageUp) || (inputSnapshot.padPressed & PadBack) ||
+           inputSnapshot.wheel > 0;
 }
 
 int32_t HistoryView::LineCount(const DialogueHistory& history) const {
@@ -103,6 +109,7 @@ void HistoryView::Update(const DialogueHistory& history) {
     const int32_t most = std::max(0, LineCount(history) - VisibleLines);
     if ((padDown & PadUp) || KeyPressed(scan::PageUp)) ++scroll;
     if (padDown & PadDown) --scroll;
+    scroll += inputSnapshot.wheel; // up shows older lines
     scroll = std::clamp(scroll, 0, most);
 }
 
@@ -118,7 +125,8 @@ void HistoryView::Draw(const DialogueHistory& history) {
     ForEachLine(history, [&](int32_t colour, const std::string& text) {
         const int32_t row = index++ - first;
         if (row < 0 || row >= VisibleLines) return;
-        const auto& ramp = gradientTable[static_cast<size_t>(RampGroup * RampsPerGroup + colour)];
+        const int32_t group = colour == NameColour ? NameRampGroup : RampGroup;
+        const auto& ramp = gradientTable[static_cast<size_t>(group * RampsPerGroup + colour)];
         // The speaker at the margin, the words indented under it.
         const int32_t x = Left + (colour == NameColour ? 24 : 40);
         DrawText(font, *display, text.c_str(), x, TextTop + row * LineHeight, ramp,

@@ -28,7 +28,7 @@ public:
     HistoryView& operator=(const HistoryView&) = delete;
 
     // True when this frame's input asks for the history (Page Up, the
-    // controller's left shoulder).
+    // controller's Back button, the mouse wheel turned up).
     static bool OpenPressed();
 
     void Open(const DialogueHistory& history);

@@ -17,6 +17,7 @@ void InputSnapshot::Take(InputSystem* input) {
     padDirections = input->ReadPadDirections();
     input->GetKeys(keys, 32);
     input->ReadMouse(mouseX, mouseY, mouseButton[0], mouseButton[1], mouseButton[2]);
+    wheel = input->Wheel();
     mouseMoved = (mouseX != previousMouseX || mouseY != previousMouseY) ? 1 : 0;
     if (mouseMoved) {
         previousMouseX = mouseX;

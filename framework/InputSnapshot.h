@@ -21,6 +21,7 @@ struct InputSnapshot {
     int32_t previousMouseX = 0;
     int32_t previousMouseY = 0;
     int32_t mouseMoved = 0;
+    int32_t wheel = 0; // notches this frame, up positive
 
     // Reads the input system (all zero without one).
     void Take(InputSystem* input);

@@ -117,6 +117,7 @@ void InputSystem::ReadMouse(int32_t& x, int32_t& y, uint8_t& left, uint8_t& righ
     }
     x = mouse.x;
     y = mouse.y;
+    wheel = mouse.wheel;
     for (int b = 0; b < 3; ++b) {
         uint8_t s = buttonState[b];
         bool active = s & (MousePressed | MouseHeld);

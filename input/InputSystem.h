@@ -37,6 +37,8 @@ public:
     // The controller's d-pad as held (bit 0 up, 1 down, 2 left, 3 right).
     uint32_t ReadPadDirections();
     void ReadMouse(int32_t& x, int32_t& y, uint8_t& left, uint8_t& right, uint8_t& middle);
+    // The wheel's notches of the last ReadMouse (up positive).
+    int32_t Wheel() const { return wheel; }
 
     RepeatTable repeat{};
     uint32_t held = 0xFFFFFFFFu;
@@ -51,6 +53,7 @@ private:
     std::array<int32_t, 32> holdCount{};
     std::array<int32_t, 256> keyHoldCount{};
     std::array<uint8_t, 3> buttonState{};
+    int32_t wheel = 0;
     std::array<int32_t, 3> lastPressX{};
     std::array<int32_t, 3> lastPressY{};
     std::array<uint32_t, 3> lastPressTime{};

@@ -1,6 +1,6 @@
 // What a platform input backend reports: the keyboard as a 256-entry table
 // indexed by the game's keyboard scan codes, the mouse in picture coordinates,
-// and one joystick with axes already scaled to -1000..1000 and dead-zoned.
+// the wheel, and one joystick with axes already scaled to -1000..1000 and dead-zoned.
 #pragma once
 
 #include <array>
@@ -14,6 +14,8 @@ struct MouseReading {
     int32_t x = 0;
     int32_t y = 0;
     std::array<bool, 3> buttons{}; // left, right, middle
+    // Wheel notches turned since the last read, away from the player positive.
+    int32_t wheel = 0;
 };
 
 struct JoystickReading {

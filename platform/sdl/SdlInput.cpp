@@ -63,6 +63,10 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
         }
         break;
     }
+    case SDL_MOUSEWHEEL:
+        wheelSinceRead +=
+            event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        break;
     case SDL_KEYDOWN:
         if (uint8_t code = ScanCodeFor(event.key.keysym.scancode))
             keysPressedSinceRead[code] = 0x80;
@@ -103,6 +107,8 @@ bool SdlInput::ReadMouse(MouseReading& mouse) {
     for (int b = 0; b < 3; ++b)
         mouse.buttons[b] = mouse.buttons[b] || buttonsPressedSinceRead[b];
     buttonsPressedSinceRead = {false, false, false};
+    mouse.wheel = wheelSinceRead;
+    wheelSinceRead = 0;
     return true;
 }
 

@@ -40,6 +40,7 @@ private:
     // a frame still shows as down for one frame.
     KeyTable keysPressedSinceRead{};
     std::array<bool, 3> buttonsPressedSinceRead{};
+    int32_t wheelSinceRead = 0;
 };
 
 } // namespace torivela::sdl

@@ -98,6 +98,15 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* user) {
     return EM_TRUE;
 }
 
+EM_BOOL OnWheel(int, const EmscriptenWheelEvent* event, void* user) {
+    // Lines and pages in pixels, as browsers scroll them.
+    const double unit = event->deltaMode == DOM_DELTA_LINE   ? 40.0
+                        : event->deltaMode == DOM_DELTA_PAGE ? 400.0
+                                                             : 1.0;
+    static_cast<WebInput*>(user)->WheelMoved(event->deltaY * unit);
+    return EM_TRUE;
+}
+
 EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* user) {
     static_cast<WebInput*>(user)->ReleaseAll();
     return EM_FALSE;
@@ -118,6 +127,7 @@ WebInput::WebInput() {
     emscripten_set_touchmove_callback(CanvasTarget, this, EM_TRUE, OnTouch);
     emscripten_set_touchend_callback(CanvasTarget, this, EM_TRUE, OnTouch);
     emscripten_set_touchcancel_callback(CanvasTarget, this, EM_TRUE, OnTouch);
+    emscripten_set_wheel_callback(CanvasTarget, this, EM_TRUE, OnWheel);
     emscripten_set_blur_callback(window, this, EM_TRUE, OnBlur);
 }
 
@@ -133,6 +143,7 @@ WebInput::~WebInput() {
     emscripten_set_touchmove_callback(CanvasTarget, nullptr, EM_TRUE, nullptr);
     emscripten_set_touchend_callback(CanvasTarget, nullptr, EM_TRUE, nullptr);
     emscripten_set_touchcancel_callback(CanvasTarget, nullptr, EM_TRUE, nullptr);
+    emscripten_set_wheel_callback(CanvasTarget, nullptr, EM_TRUE, nullptr);
     emscripten_set_blur_callback(window, nullptr, EM_TRUE, nullptr);
 }
 
@@ -235,6 +246,15 @@ void WebInput::TouchTick(double nowMs) {
     }
 }
 
+void WebInput::WheelMoved(double pixels) {
+    // A notch is 100 pixels; a touchpad's small steps add up to one.
+    constexpr double Notch = 100.0;
+    wheelPixels += pixels;
+    const auto notches = static_cast<int32_t>(wheelPixels / Notch);
+    wheelPixels -= notches * Notch;
+    wheelSinceRead = std::clamp(wheelSinceRead - notches, -1000, 1000);
+}
+
 void WebInput::ReleaseAll() {
     keysDown.fill(0);
     mouseState.buttons = {false, false, false};
@@ -255,6 +275,8 @@ bool WebInput::ReadMouse(MouseReading& mouse) {
     for (int b = 0; b < 3; ++b)
         mouse.buttons[b] = mouse.buttons[b] || buttonsPressedSinceRead[b];
     buttonsPressedSinceRead = {false, false, false};
+    mouse.wheel = wheelSinceRead;
+    wheelSinceRead = 0;
     return true;
 }
 

@@ -48,6 +48,8 @@ public:
     void TouchTick(double nowMs);
     // Whether fingers play the battle (tap throws) or click (tap is a left click).
     void SetTouchBattle(bool on) { touchBattle = on; }
+    // A 'wheel' event's vertical travel in pixels (down positive).
+    void WheelMoved(double pixels);
     // Focus left the page: keys held then would never see their release.
     void ReleaseAll();
 
@@ -56,6 +58,8 @@ private:
     KeyTable keysPressedSinceRead{};
     MouseReading mouseState;
     std::array<bool, 3> buttonsPressedSinceRead{};
+    double wheelPixels = 0; // travel not yet a whole notch
+    int32_t wheelSinceRead = 0;
     JoystickReading pad;
     bool padPresent = false;
 

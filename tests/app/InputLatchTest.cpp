@@ -57,5 +57,40 @@ TEST(InputLatch, RecordsTheGamesInputUnderBindingsAndReplaysItUnderNone) {
     EXPECT_EQ(replay.State().joystick.buttons, 1u << 2);
 }
 
+// The wheel is written only when it turned, so a recording without it is what
+// it always was, and an older recording (no field) replays with no wheel.
+TEST(InputLatch, RecordsTheWheelOnlyWhenItTurned) {
+    test::ScratchDir dir;
+    const std::string path = (dir.Path() / "wheel.txt").string();
+    VirtualClock clock;
+    HeadlessInput device;
+    {
+        InputLatch latch(clock);
+        latch.SetLive(&device);
+        ASSERT_FALSE(latch.StartRecording(path));
+        for (int32_t wheel : {2, 0, -1}) {
+            device.mouse.wheel = wheel;
+            latch.SetOutsidePause(wheel < 0 ? 4u : 0u);
+            latch.LatchFrame();
+            EXPECT_EQ(latch.State().mouse.wheel, wheel);
+            latch.RecordFrame();
+        }
+    }
+    const std::vector<uint8_t> bytes = test::ReadFile(path);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+              "0 0 0 0 0 0 0 - w2\n0 0 0 0 0 0 0 -\n0 0 0 0 0 0 0 - w-1 p4\n");
+    const std::string old = "0 5 5 0 0 0 0 - 1 2 4 p4\n0 5 5 0 0 0 0 - w1\n";
+    test::WriteFile(dir / "old.txt", std::vector<uint8_t>(old.begin(), old.end()));
+    InputLatch replay(clock);
+    ASSERT_FALSE(replay.StartReplay((dir / "old.txt").string()));
+    replay.LatchFrame();
+    EXPECT_EQ(replay.State().mouse.wheel, 0);
+    EXPECT_EQ(replay.OutsidePause(), 4u);
+    EXPECT_EQ(replay.State().joystick.dpad, 4u);
+    replay.LatchFrame();
+    EXPECT_EQ(replay.State().mouse.wheel, 1);
+    EXPECT_EQ(replay.OutsidePause(), 0u);
+}
+
 } // namespace
 } // namespace torivela
