@@ -41,7 +41,6 @@ TEST(HistoryView, TheWheelOpensAndScrollsIt) {
     inputSnapshot = InputSnapshot{};
 }
 
-
 // The skip (Left Ctrl, or the controller's left shoulder: the same input bit)
 // is held through a story: it must never open the history.
 TEST(HistoryView, OpensOnItsOwnInputsButNotOnTheSkip) {
