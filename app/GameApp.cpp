@@ -233,7 +233,7 @@ void GameApp::ApplySettings(const Settings& before) {
     if (keepSettings && !latch.Replaying()) keepSettings(before, settings);
 }
 
-void GameApp::SwitchLanguage(const std::string& language) {
+void GameApp::SwitchLanguage(std::string language) {
     if (!OverlaysPresent(packPaths, language)) {
         settings.language = shownLanguage;
         const bool fetching = fetchLanguage && fetchLanguage(language);

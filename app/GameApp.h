@@ -116,7 +116,7 @@ private:
     // of them had the frame's input.
     bool PanelFrame();
     void ApplySettings(const Settings& before);
-    void SwitchLanguage(const std::string& language);
+    void SwitchLanguage(std::string language); // a copy: it resets settings.language
     void ReopenOverlays(const std::string& language);
 
     Options options;

@@ -240,6 +240,31 @@ TEST_F(GameAppTest, TheTitlesGearOpensThePanel) {
     EXPECT_TRUE(app.Paused());
 }
 
+// A language whose overlays are not at hand is asked of the host (the web
+// page fetches them) by its own name; the game stays in its language meanwhile.
+TEST_F(GameAppTest, AMissingLanguageIsFetchedByName) {
+    GameApp app(options, platform);
+    std::vector<std::string> asked;
+    app.fetchLanguage = [&](const std::string& language) {
+        asked.push_back(language);
+        return true;
+    };
+    ASSERT_TRUE(app.Create(platform, WindowSettings{}));
+    int frames = 0;
+    app.beforeFrame = [&] {
+        ++frames;
+        auto& state = app.Latch().State();
+        state.SetKey(scan::F1, frames == 5);
+        state.SetKey(scan::Right, frames == 10);
+    };
+    for (int i = 0; i < 20; ++i)
+        app.OnIdle();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "ja");
+    EXPECT_EQ(app.CurrentSettings().language, "en");
+    EXPECT_EQ(app.ShownLanguage(), "en");
+}
+
 // A recording made with a text speed other than normal and a pause from the
 // window's focus starts with a settings line and marks the paused frames; a
 // replay runs with both, and a recording without the line runs with the
