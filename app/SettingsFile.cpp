@@ -42,4 +42,35 @@ std::optional<std::string> RememberSetting(const std::string& path, std::string_
     return WriteFileAtomically(path, WithSetting(ReadText(path).value_or(""), key, value));
 }
 
+Settings ResolveSettings(Options& options, const std::string& path) {
+    Settings settings;
+    LoadSettingsFile(path, settings);
+    if (options.window) settings.fullScreen = false;
+    if (options.fullScreen) settings.fullScreen = true;
+    if (options.scale) settings.scale = *options.scale;
+    if (options.integerScale) settings.integerScale = true;
+    if (options.mute) settings.mute = true;
+    if (options.musicVolume) settings.musicVolume = *options.musicVolume;
+    if (options.effectsVolume) settings.effectsVolume = *options.effectsVolume;
+    if (options.language) settings.language = *options.language;
+    options.mute = settings.mute;
+    options.musicVolume = settings.musicVolume;
+    options.effectsVolume = settings.effectsVolume;
+    options.language = settings.language;
+    return settings;
+}
+
+bool KeepChangedSettings(const std::string& path, const Settings& before, const Settings& after) {
+    for (const SettingKey& key : SettingKeys()) {
+        const std::string value = key.get(after);
+        if (value == key.get(before)) continue;
+        if (auto failure = RememberSetting(path, key.name, value)) {
+            std::fprintf(stderr, "torivela: cannot keep the setting in %s (%s)\n", path.c_str(),
+                         failure->c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace torivela

@@ -3,6 +3,7 @@
 // and a rename.
 #pragma once
 
+#include "app/Options.h"
 #include "framework/Settings.h"
 
 #include <optional>
@@ -19,5 +20,13 @@ void LoadSettingsFile(const std::string& path, Settings& settings);
 // folder and the file as needed. The reason on failure.
 std::optional<std::string> RememberSetting(const std::string& path, std::string_view key,
                                            std::string_view value);
+
+// The file at `path`, then the flags over it; the result goes back into the
+// options the game reads (sound and language).
+Settings ResolveSettings(Options& options, const std::string& path);
+
+// Writes every key whose value differs between `before` and `after`; stops at
+// the first failure, said on stderr. False on failure.
+bool KeepChangedSettings(const std::string& path, const Settings& before, const Settings& after);
 
 } // namespace torivela

@@ -256,16 +256,7 @@ int StartGame() {
 
     // The settings the panel keeps, then the query's flags over them.
     Options options = startOptions;
-    Settings kept;
-    LoadSettingsFile(SettingsPath, kept);
-    if (options.mute) kept.mute = true;
-    if (options.musicVolume) kept.musicVolume = *options.musicVolume;
-    if (options.effectsVolume) kept.effectsVolume = *options.effectsVolume;
-    if (options.language) kept.language = *options.language;
-    options.mute = kept.mute;
-    options.musicVolume = kept.musicVolume;
-    options.effectsVolume = kept.effectsVolume;
-    options.language = kept.language;
+    const Settings kept = ResolveSettings(options, SettingsPath);
 
     // The seed fixed here so that the session's first line can name it.
     if (!options.seed) options.seed = static_cast<uint32_t>(std::time(nullptr));
@@ -282,14 +273,7 @@ int StartGame() {
         sessionSink.Append(header);
     app->Latch().SetSessionRecorder(&sessionSink);
     app->keepSettings = [](const Settings& before, const Settings& after) {
-        for (const SettingKey& key : SettingKeys()) {
-            const std::string value = key.get(after);
-            if (value == key.get(before)) continue;
-            if (auto failure = RememberSetting(SettingsPath, key.name, value)) {
-                std::cerr << "torivela: cannot keep the setting (" << *failure << ")\n";
-                return;
-            }
-        }
+        KeepChangedSettings(SettingsPath, before, after);
         if (after.language != before.language) WebLanguageChosen(after.language.c_str());
         WebSyncSaves();
     };

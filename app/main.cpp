@@ -40,26 +40,6 @@ std::vector<WindowBackend> Backends() {
     return backends;
 }
 
-// The settings file, then the flags over it; the result goes back into the
-// options the game reads.
-Settings ResolveSettings(Options& options, const std::string& settingsPath) {
-    Settings settings;
-    LoadSettingsFile(settingsPath, settings);
-    if (options.window) settings.fullScreen = false;
-    if (options.fullScreen) settings.fullScreen = true;
-    if (options.scale) settings.scale = *options.scale;
-    if (options.integerScale) settings.integerScale = true;
-    if (options.mute) settings.mute = true;
-    if (options.musicVolume) settings.musicVolume = *options.musicVolume;
-    if (options.effectsVolume) settings.effectsVolume = *options.effectsVolume;
-    if (options.language) settings.language = *options.language;
-    options.mute = settings.mute;
-    options.musicVolume = settings.musicVolume;
-    options.effectsVolume = settings.effectsVolume;
-    options.language = settings.language;
-    return settings;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -129,15 +109,7 @@ int main(int argc, char** argv) {
     };
     // Every change in the options panel is kept at once, key by key.
     app.keepSettings = [settingsPath](const Settings& before, const Settings& after) {
-        for (const SettingKey& key : SettingKeys()) {
-            const std::string value = key.get(after);
-            if (value == key.get(before)) continue;
-            if (auto failure = RememberSetting(settingsPath, key.name, value)) {
-                std::fprintf(stderr, "torivela: cannot keep the setting in %s (%s)\n",
-                             settingsPath.c_str(), failure->c_str());
-                return;
-            }
-        }
+        KeepChangedSettings(settingsPath, before, after);
     };
     app.SetFiles(packs.paths, WritePlacesFor(where, packs.portable));
     StartCrashSafety(TORIVELA_VERSION, app, session);
