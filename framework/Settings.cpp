@@ -7,6 +7,7 @@
 #include <cctype>
 #include <charconv>
 #include <iterator>
+#include <unordered_map>
 
 namespace torivela {
 
@@ -185,7 +186,23 @@ const SettingKey* FindSettingKey(std::string_view name) {
 void ReadSettings(std::string_view text, const std::string& fileName, Settings& settings,
                   std::vector<std::string>& problems) {
     static const Settings defaults;
+    // A key's last valid line wins and its earlier lines are not applied at all:
+    // a binding swaps with the action that held its key, so applying a line that
+    // is replaced later could still move another action's binding.
+    std::unordered_map<std::string_view, int> lastLineOf;
     int lineNumber = 0;
+    for (std::string_view rest = text; !rest.empty();) {
+        const size_t end = rest.find('\n');
+        const std::string_view line = Trim(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        ++lineNumber;
+        const std::string_view name = LineKey(line);
+        const SettingKey* key = name.empty() || line[0] == '[' ? nullptr : FindSettingKey(name);
+        Settings scratch;
+        if (key && key->set(Trim(line.substr(line.find('=') + 1)), scratch))
+            lastLineOf[name] = lineNumber;
+    }
+    lineNumber = 0;
     while (!text.empty()) {
         size_t end = text.find('\n');
         std::string_view line = Trim(text.substr(0, end));
@@ -202,7 +219,10 @@ void ReadSettings(std::string_view text, const std::string& fileName, Settings& 
         std::string_view name = Trim(line.substr(0, eq));
         std::string_view value = Trim(line.substr(eq + 1));
         const SettingKey* key = FindSettingKey(name);
-        if (!key) {
+        if (key && lastLineOf.count(name) && lastLineOf[name] > lineNumber) {
+            problems.push_back(where + std::string(name) + " is set again on line " +
+                               std::to_string(lastLineOf[name]) + "; this line is ignored");
+        } else if (!key) {
             problems.push_back(where + "unknown key " + std::string(name) + "; ignored");
         } else if (!key->set(value, settings)) {
             problems.push_back(where + "bad value \"" + std::string(value) + "\" for " +

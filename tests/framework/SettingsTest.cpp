@@ -88,6 +88,21 @@ TEST(Settings, RewritingKeepsCommentsOrderAndUnknownKeys) {
                     "music_volume = 70\n[extra]\nlanguage = ja\ntext_speed = fast\n");
 }
 
+// A key's last line wins; its earlier lines are not applied, so a binding
+// that is set twice cannot move another action's key on the way.
+TEST(Settings, OnlyTheLastLineOfAKeyApplies) {
+    Settings once, twice;
+    std::vector<std::string> problems;
+    ReadSettings("options_key = 1\nscreenshot_key = 9\n", "x", once, problems);
+    EXPECT_TRUE(problems.empty());
+    ReadSettings("options_key = 1\nscreenshot_key = 1\nscreenshot_key = 9\n", "x", twice,
+                 problems);
+    for (const SettingKey& key : SettingKeys())
+        EXPECT_EQ(key.get(twice), key.get(once)) << key.name;
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], "x:2: screenshot_key is set again on line 3; this line is ignored");
+}
+
 TEST(Settings, WithSettingReplacesOrAddsOneKey) {
     EXPECT_EQ(WithSetting("", "fullscreen", "0"), "fullscreen = 0\n");
     EXPECT_EQ(WithSetting("# mine\nscale = 2\n", "fullscreen", "0"),
