@@ -7,6 +7,7 @@
 #include "app/GameApp.h"
 #include "app/HeapReuse.h"
 #include "app/Options.h"
+#include "app/SavesFile.h"
 #include "app/SessionRecorder.h"
 #include "app/SettingsFile.h"
 #include "app/StartupConfig.h"
@@ -66,6 +67,10 @@ int main(int argc, char** argv) {
                                                              TORIVELA_INSTALLED_DATA);
     const std::string settingsPath =
         options.configPath.empty() ? DefaultSettingsPath(where) : options.configPath;
+    if (!options.importSavesPath.empty() || !options.exportSavesPath.empty())
+        return RunSavesCommand(
+            options.importSavesPath, options.exportSavesPath,
+            {WritePlacesFor(where, FindPacks(where).portable).scoreFile, settingsPath});
     const Settings settings = ResolveSettings(options, settingsPath);
 
     std::vector<WindowBackend> backends = Backends();
