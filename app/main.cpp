@@ -20,6 +20,7 @@
 #endif
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -136,6 +137,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     app.RunMessageLoop();
+    // bench/compare's figure of a frame, measured as the web build measures it.
+    if (std::getenv("TORIVELA_FRAME_WORK"))
+        std::fprintf(stderr, "torivela: frame work %.6f ms in %lld logic frames\n",
+                     app.FrameWorkMsTotal(), static_cast<long long>(app.LogicFrames()));
     session.Close();
     SetHighScoreSaver(nullptr);
     platform->Stop();
