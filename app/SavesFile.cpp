@@ -257,15 +257,16 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string& o
     return std::nullopt;
 }
 
-std::string ScoreText(const std::string& bytes) {
+// The score four little-endian bytes hold.
+int32_t ScoreValue(const std::string& bytes) {
     uint32_t value = 0;
     for (size_t i = 0; i < 4 && i < bytes.size(); ++i)
         value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[i])) << (8 * i);
-    return std::to_string(static_cast<int32_t>(value));
+    return static_cast<int32_t>(value);
 }
 
-int32_t ScoreValue(const std::string& bytes) {
-    return static_cast<int32_t>(std::stoll(ScoreText(bytes)));
+std::string ScoreText(const std::string& bytes) {
+    return std::to_string(ScoreValue(bytes));
 }
 
 } // namespace
