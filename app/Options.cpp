@@ -49,6 +49,11 @@ std::string OptionsHelp() {
            "  --menu-item N        title item the bot picks (default 0)\n"
            "  --dump-state FILE    write the game state as JSON to FILE at exit\n"
            "  --debug              F3 toggles an overlay of frame time, objects and script\n"
+           "  --export-saves FILE  write the high score and the settings into FILE (the web\n"
+           "                       page's torivela-saves.json) and exit\n"
+           "  --import-saves FILE  read such a file (the page's Export saves): keep the\n"
+           "                       higher high score, take its settings (not the window's)\n"
+           "                       and exit\n"
            "  --help               show this text\n"
            "  --version            show the version\n"
            "\n"
@@ -167,6 +172,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.replayPath)) break;
         } else if (a == "--dump-state") {
             if (!value(o.dumpStatePath)) break;
+        } else if (a == "--import-saves") {
+            if (!value(o.importSavesPath)) break;
+        } else if (a == "--export-saves") {
+            if (!value(o.exportSavesPath)) break;
         } else {
             result.error = "unknown option " + a + " (see --help)";
         }

@@ -30,6 +30,8 @@ struct Options {
     std::string replayPath;
     bool noRecord = false; // --no-record: no session recording
     std::string dumpStatePath;
+    std::string importSavesPath; // --import-saves: carry a saves file in, then exit
+    std::string exportSavesPath; // --export-saves: write the saves file, then exit
     bool debug = false;
     bool autoplay = false;
     bool autoplayController = false; // the bot plays through the game controller

@@ -7,6 +7,7 @@
 #include "app/GameApp.h"
 #include "app/HeapReuse.h"
 #include "app/Options.h"
+#include "app/SavesFile.h"
 #include "app/SessionRecorder.h"
 #include "app/SettingsFile.h"
 #include "app/StartupConfig.h"
@@ -19,6 +20,7 @@
 #endif
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -66,6 +68,10 @@ int main(int argc, char** argv) {
                                                              TORIVELA_INSTALLED_DATA);
     const std::string settingsPath =
         options.configPath.empty() ? DefaultSettingsPath(where) : options.configPath;
+    if (!options.importSavesPath.empty() || !options.exportSavesPath.empty())
+        return RunSavesCommand(
+            options.importSavesPath, options.exportSavesPath,
+            {WritePlacesFor(where, FindPacks(where).portable).scoreFile, settingsPath});
     const Settings settings = ResolveSettings(options, settingsPath);
 
     std::vector<WindowBackend> backends = Backends();
@@ -131,6 +137,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     app.RunMessageLoop();
+    // bench/compare's figure of a frame, measured as the web build measures it.
+    if (std::getenv("TORIVELA_FRAME_WORK"))
+        std::fprintf(stderr, "torivela: frame work %.6f ms in %lld logic frames\n",
+                     app.FrameWorkMsTotal(), static_cast<long long>(app.LogicFrames()));
     session.Close();
     SetHighScoreSaver(nullptr);
     platform->Stop();

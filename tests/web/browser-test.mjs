@@ -154,6 +154,12 @@ await check('the canvas shows what the native headless run of the same input dra
   fs.copyFileSync(path.join(work, 'canvas.png'), path.join(out, 'canvas.png'));
   const input = (await page.evaluate(() => window.torivela.readText('/tmp/input.txt'))).trimEnd().split('\n');
   const s = await state(page);
+  // The update+draw time of exactly the frames the input holds (bench/compare
+  // replays it natively for the same figure).
+  const timing = await page.evaluate(() => window.torivela.frames());
+  figures.frameWorkMs = timing.workMs / timing.logic;
+  figures.frameWorkFrames = timing.logic;
+  fs.writeFileSync(path.join(out, 'frame-input.txt'), input.join('\n') + '\n');
   await page.evaluate(() => window.torivela.pause(false));
   expect(input.length === s.frame, `${input.length} recorded frames, ${s.frame} run`);
   // The replay's next frame takes an F12 screenshot of that picture.
@@ -180,10 +186,12 @@ await check('the canvas shows what the native headless run of the same input dra
   return `frame ${s.frame}: HUD identical, ${whole} pixels of the whole frame differ`;
 });
 
-figures.frameWorkMs = await page.evaluate(() => {
-  const f = window.torivela.frames();
-  return f.workMs / f.logic;
-});
+if (figures.frameWorkMs === undefined) {
+  figures.frameWorkMs = await page.evaluate(() => {
+    const f = window.torivela.frames();
+    return f.workMs / f.logic;
+  });
+}
 const refill = await page.evaluate(() => window.torivela.frames());
 
 await check('no console errors on the first visit', async () => {
@@ -377,7 +385,7 @@ await check('a hidden page holds the game and its clock; sound comes back when i
   return `${how}; ${back[0] - still} frames in ${shownMs} ms back, peak ${peak.toFixed(3)}; played again`;
 });
 
-await check('export then import into a fresh profile restores the high score; a desktop Score.dat imports', async () => {
+await check('export then import into a fresh profile restores the high score; the export imports into the desktop game and its export and Score.dat into the page', async () => {
   expect(highScore > 0, 'no high score to carry');
   const { page } = await openPage();
   await startGame(page, '?seed=2&lang=en');
@@ -390,6 +398,18 @@ await check('export then import into a fresh profile restores the high score; a 
   expect(score.length === 4 && score.readInt32LE(0) === highScore, 'the exported Score.dat is not the high score');
   expect(JSON.parse(Buffer.from(saves.files['web-settings.json'] || '', 'base64').toString() || '{}').mute === true,
     'the settings were not exported');
+
+  // The page's file imports into the desktop game, which then starts with that high score.
+  const home = path.join(work, 'saves-home');
+  const pageFile = path.join(work, 'page-saves.json');
+  fs.writeFileSync(pageFile, exported);
+  const nativeRun = (args) => execFileSync(options.torivela, args,
+    { cwd: work, encoding: 'utf8', env: { ...nativeEnv, HOME: home } });
+  nativeRun(['--import-saves', pageFile]);
+  nativeRun(['--headless', '--mute', '--no-record', '--frames', '1', '--data-dir', path.resolve(options.data),
+    '--dump-state', path.join(work, 'saves-state.json')]);
+  const nativeHigh = JSON.parse(fs.readFileSync(path.join(work, 'saves-state.json'), 'utf8')).highScore;
+  expect(nativeHigh === highScore, `the desktop game imported high score ${nativeHigh}, not ${highScore}`);
 
   const fresh = await freshPage();
   await startGame(fresh.page, '?seed=2&lang=en');
@@ -409,13 +429,19 @@ await check('export then import into a fresh profile restores the high score; a 
   fs.writeFileSync(native, Buffer.from([0x39, 0x30, 0x00, 0x00]));
   await (await fresh.page.$('#saves-file')).uploadFile(native);
   await waitForState(fresh.page, (s) => s.highScore === 12345, 'the desktop high score', 10);
+  // The desktop game's export (a higher score) imports into the page.
+  const nativeFile = path.join(work, 'native-saves.json');
+  fs.writeFileSync(path.join(home, '.local', 'share', 'torivela', 'Score.dat'), Buffer.from([0xa0, 0x5b, 0x00, 0x00]));
+  nativeRun(['--export-saves', nativeFile]);
+  await (await fresh.page.$('#saves-file')).uploadFile(nativeFile);
+  await waitForState(fresh.page, (s) => s.highScore === 23456, 'the desktop export\'s high score', 10);
   // Anything else is refused with a message and changes nothing.
   const refused = await fresh.page.evaluate(async () => {
     try { await window.torivela.importSaves(new TextEncoder().encode('{"format": "other"}')); return null; } catch (e) { return e.message; }
   });
-  expect(refused && (await state(fresh.page)).highScore === 12345, 'a foreign file was taken');
+  expect(refused && (await state(fresh.page)).highScore === 23456, 'a foreign file was taken');
   await fresh.context.close();
-  return `high score ${highScore} carried; 12345 from Score.dat; refused: ${refused}`;
+  return `high score ${highScore} carried to the page and the desktop game; 12345 from Score.dat; 23456 from the desktop's export; refused: ${refused}`;
 });
 
 // A copy of the site on a server of its own, to take offline and to update.
