@@ -176,8 +176,8 @@ TEST(AdpcmWaveReaderTest, ChunkedReadsAndSeeksMatchReadingEverything) {
     struct Geometry {
         uint16_t channels, samplesPerBlock, blockBytes;
         uint32_t chunkBytes, chunkPcmBytes;
-    } geometries[] = {
-        {2, 1012, 1024, 2048, 8096}, {1, 2036, 1024, 2048, 8144}, {2, 4084, 4096, 8192, 32672}};
+    } geometries[] = {{2, 1012, 1024, 2048, 8096}, {1, 2036, 1024, 2048, 8144},
+                      {2, 4084, 4096, 8192, 32672}};
     for (const Geometry& g : geometries) {
         std::vector<uint8_t> data;
         uint32_t x = 12345;
@@ -197,8 +197,7 @@ TEST(AdpcmWaveReaderTest, ChunkedReadsAndSeeksMatchReadingEverything) {
         }
         data.resize(data.size() - 300); // a short last block
         FileStream stream;
-        test::OpenBytes(stream,
-                        AdpcmWave(g.channels, 22050, g.samplesPerBlock, g.blockBytes, data));
+        test::OpenBytes(stream, AdpcmWave(g.channels, 22050, g.samplesPerBlock, g.blockBytes, data));
         AdpcmWaveReader reader;
         ASSERT_TRUE(reader.Open(stream)) << g.blockBytes;
         EXPECT_EQ(reader.ChunkBytes(), g.chunkBytes);
@@ -242,8 +241,9 @@ TEST(WaveReaderTest, DataRunningPastTheEndPlaysWhatIsThere) {
 
     FileStream adpcmStream;
     std::vector<uint8_t> block = MonoBlock(0, 100, 50, std::vector<uint8_t>(505, 0x00));
-    test::OpenBytes(adpcmStream, test::Riff({{"fmt ", test::AdpcmFormatBody(1, 22050, 1012, 512)},
-                                             {"data", block, 4096}}));
+    test::OpenBytes(adpcmStream,
+                    test::Riff({{"fmt ", test::AdpcmFormatBody(1, 22050, 1012, 512)},
+                                {"data", block, 4096}}));
     auto adpcm = OpenWaveReader(adpcmStream);
     ASSERT_NE(adpcm, nullptr);
     std::vector<uint8_t> pcmOut(adpcm->GetDataSize());
