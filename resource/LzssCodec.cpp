@@ -225,7 +225,8 @@ template <typename Source> uint32_t DecodeLzss(Source& source, uint8_t* out, uin
 // those a match copy wrote past the last item).
 template <typename Source> void DecodeBlock(Source& source, uint8_t* out, uint32_t capacity) {
     const uint32_t produced = DecodeLzss(source, out, capacity);
-    std::memset(out + produced, 0, capacity - produced);
+    // An empty block may have no storage at all.
+    if (produced < capacity) std::memset(out + produced, 0, capacity - produced);
 }
 
 // Left unfilled: decoders and the encoder write every byte they hand out.
