@@ -39,9 +39,9 @@ bool Display::Start(VideoPresenter& output, bool newFullScreen, int32_t width, i
     if (bitsPerPixel != 16) return false;
     if (output.OpenOutput(width, height, fullScreen)) return false;
     SetPixelLayout(output.BackBufferLayout());
+    // Create gives black pixels: no clear needed.
     if (!Create(width, height, false, false)) return false;
     presenter = &output;
-    Clear(0);
     return true;
 }
 

@@ -2,12 +2,22 @@
 #include "display/Surface.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#define TORIVELA_MAPPED_SURFACES 1
+#endif
 
 namespace torivela {
 
 namespace {
 constexpr size_t CacheLine = 64;
+#if defined(TORIVELA_MAPPED_SURFACES)
+// From this size on pixels are mapped pages rather than heap blocks.
+constexpr size_t MappedBytes = 64 * 1024;
+#endif
 } // namespace
 
 Surface::Surface(int32_t width, int32_t height, bool colourKeyFlag) {
@@ -25,13 +35,40 @@ bool Surface::Create(int32_t newWidth, int32_t newHeight, bool /*allowVideoMemor
     height = newHeight;
     pitch = width;
     const size_t count = static_cast<size_t>(width) * height;
-    pixels.reset(new (std::align_val_t{CacheLine}) uint16_t[count]());
+    pixels = AllocatePixels(count);
+    if (!pixels) {
+        width = height = pitch = 0;
+        return false;
+    }
     SetUp();
     return true;
 }
 
 void Surface::AlignedFree::operator()(uint16_t* p) const {
+#if defined(TORIVELA_MAPPED_SURFACES)
+    if (bytes >= MappedBytes) {
+        ::munmap(p, bytes);
+        return;
+    }
+#endif
     ::operator delete[](p, std::align_val_t{CacheLine});
+}
+
+std::unique_ptr<uint16_t[], Surface::AlignedFree> Surface::AllocatePixels(size_t count) {
+    const size_t bytes = count * sizeof(uint16_t);
+#if defined(TORIVELA_MAPPED_SURFACES)
+    // A screen-sized surface is a few hundred pages. Fresh anonymous pages
+    // are zero, and mapping them populated costs one call instead of a page
+    // fault per page at the first write (the start-up pays for two such
+    // surfaces before its first frame).
+    if (bytes >= MappedBytes) {
+        void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (p == MAP_FAILED) return nullptr;
+        return {static_cast<uint16_t*>(p), AlignedFree{bytes}};
+    }
+#endif
+    return {new (std::align_val_t{CacheLine}) uint16_t[count](), AlignedFree{bytes}};
 }
 
 void Surface::Release() {
@@ -70,8 +107,14 @@ void Surface::Unlock(bool force) {
 
 void Surface::Clear(uint32_t colour) {
     if (!pixels) return;
-    std::fill_n(pixels.get(), static_cast<size_t>(pitch) * height,
-                static_cast<uint16_t>(colour & 0xFFFF));
+    const auto value = static_cast<uint16_t>(colour & 0xFFFF);
+    const size_t count = static_cast<size_t>(pitch) * height;
+    // Black (and any colour of two equal bytes) is a byte fill.
+    if ((value >> 8) == (value & 0xFF)) {
+        std::memset(pixels.get(), value & 0xFF, count * sizeof(uint16_t));
+    } else {
+        std::fill_n(pixels.get(), count, value);
+    }
 }
 
 uint16_t Surface::PixelAt(int32_t x, int32_t y) const {

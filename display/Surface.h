@@ -25,7 +25,7 @@ public:
 
     // Replaces any pixels with a black width x height area. The video-memory
     // request has no effect: every surface lives in system memory. Fails for
-    // sizes below 1 or above MaxSide.
+    // sizes below 1 or above MaxSide, or when the memory cannot be had.
     bool Create(int32_t width, int32_t height, bool allowVideoMemory, bool colourKeyFlag,
                 int32_t ignored = 1);
     // Drops the pixels; the surface becomes empty (width and height 0).
@@ -118,11 +118,15 @@ private:
     Rect innerRect;
     std::vector<uint16_t*> rows;
     // Cache-line aligned, so that full-width rows start on a line and vector
-    // loads and stores do not straddle two lines.
+    // loads and stores do not straddle two lines. Large surfaces are mapped
+    // pages (see Surface.cpp); `bytes` tells the two kinds apart.
     struct AlignedFree {
+        size_t bytes;
         void operator()(uint16_t* p) const;
     };
     std::unique_ptr<uint16_t[], AlignedFree> pixels;
+    // `count` black pixels; null when the memory cannot be had.
+    static std::unique_ptr<uint16_t[], AlignedFree> AllocatePixels(size_t count);
 };
 
 } // namespace torivela

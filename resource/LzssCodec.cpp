@@ -25,6 +25,10 @@ public:
     // True when `n` more bytes can be taken without checks.
     bool HasAtLeast(uint32_t n) const { return size - pos >= n; }
     uint8_t Take() { return data[pos++]; }
+    // The bytes at hand, to be read in place and then skipped.
+    const uint8_t* Data() const { return data + pos; }
+    size_t Available() const { return size - pos; }
+    void Skip(size_t n) { pos += static_cast<uint32_t>(n); }
 
 private:
     const uint8_t* data;
@@ -44,6 +48,9 @@ public:
     }
     bool HasAtLeast(uint32_t n) const { return static_cast<size_t>(end - pos) >= n; }
     uint8_t Take() { return *pos++; }
+    const uint8_t* Data() const { return pos; }
+    size_t Available() const { return static_cast<size_t>(end - pos); }
+    void Skip(size_t n) { pos += n; }
 
 private:
     bool FillBlock() {
@@ -58,13 +65,76 @@ private:
     const uint8_t* end = nullptr;
 };
 
+// The most input a flag group takes (its flag byte and eight matches) and the
+// output room a group needs in the fast loop: eight longest matches and the
+// bytes a match copy writes past its end.
+constexpr size_t GroupBytes = 17;
+constexpr uint32_t CopyOverrun = 16;
+constexpr uint32_t GroupRoom = 8 * LzssMaxMatch + CopyOverrun;
+
+// A match of `length` bytes from `distance` back, all of it inside the output.
+// Copies move whole 16- or 8-byte pieces whose source bytes are already final,
+// so bytes past the match's end are written too (the next items overwrite them).
+inline void CopyMatch(uint8_t* dst, uint32_t distance, uint32_t length) {
+    const uint8_t* src = dst - distance;
+    if (distance >= 16) {
+        std::memcpy(dst, src, 16);
+        if (length > 16) std::memcpy(dst + 16, src + 16, 2);
+    } else if (distance >= 8) {
+        std::memcpy(dst, src, 8);
+        std::memcpy(dst + 8, src + 8, 8);
+        if (length > 16) std::memcpy(dst + 16, src + 16, 2);
+    } else {
+        for (uint32_t k = 0; k < length; ++k)
+            dst[k] = src[k];
+    }
+}
+
+// Whole flag groups read in place from the source while it holds a group's
+// longest form and the output has a group's room. Starts and ends at a group
+// boundary; returns the new output position.
+template <typename Source>
+uint32_t DecodeGroups(Source& source, uint8_t* out, uint32_t o, uint32_t capacity) {
+    if (source.Available() < GroupBytes) return o;
+    const uint8_t* const start = source.Data();
+    const uint8_t* const last = start + source.Available() - GroupBytes;
+    const uint8_t* p = start;
+    while (p <= last && capacity - o >= GroupRoom) {
+        uint32_t flags = *p++;
+        for (int k = 0; k < 8; ++k, flags >>= 1) {
+            if (flags & 1) {
+                out[o++] = *p++;
+                continue;
+            }
+            const uint32_t position = p[0] | ((p[1] & 0xF0u) << 4);
+            const uint32_t length = (p[1] & 15u) + 3;
+            p += 2;
+            uint32_t distance = (o + LzssStartPosition - position) & WindowMask;
+            if (distance == 0) distance = LzssWindowSize;
+            if (distance <= o) {
+                CopyMatch(out + o, distance, length);
+            } else {
+                // Reaches back before the first output byte, into the zeroed window.
+                for (uint32_t k2 = 0; k2 < length; ++k2) {
+                    const int64_t i = static_cast<int64_t>(o) - distance + k2;
+                    out[o + k2] = i < 0 ? 0 : out[i];
+                }
+            }
+            o += length;
+        }
+    }
+    source.Skip(static_cast<size_t>(p - start));
+    return o;
+}
+
 // Decodes an LZSS stream into `out`. The ring window is never materialised
 // while the output has room: window position (LzssStartPosition + i) holds
 // output byte i, and positions before the first output byte hold the zeros the
 // window starts with. Once an item might not fit, decoding continues on a real
 // ring window so that output past the capacity is dropped exactly as the
 // format demands; decoding stops when the capacity is reached, since nothing
-// later could change the result. Returns how many bytes it wrote, from the start.
+// later could change the result. Returns how many bytes it decoded, from the
+// start; a match copy may have written up to CopyOverrun bytes past them.
 template <typename Source> uint32_t DecodeLzss(Source& source, uint8_t* out, uint32_t capacity) {
     uint32_t flags = 0;
     uint32_t o = 0;
@@ -72,6 +142,9 @@ template <typename Source> uint32_t DecodeLzss(Source& source, uint8_t* out, uin
     while (capacity - o >= LzssMaxMatch) {
         flags >>= 1;
         if (!(flags & 0x100)) {
+            // At a group boundary: whole groups in place while they fit.
+            o = DecodeGroups(source, out, o, capacity);
+            if (capacity - o < LzssMaxMatch) break;
             uint8_t b;
             if (!source.Next(b)) return o;
             flags = b | 0xFF00u;
@@ -148,10 +221,12 @@ template <typename Source> uint32_t DecodeLzss(Source& source, uint8_t* out, uin
     return o;
 }
 
-// Decodes into a block whose bytes the stream does not reach are zero.
+// Decodes into a block whose bytes the stream does not reach are zero (also
+// those a match copy wrote past the last item).
 template <typename Source> void DecodeBlock(Source& source, uint8_t* out, uint32_t capacity) {
     const uint32_t produced = DecodeLzss(source, out, capacity);
-    std::memset(out + produced, 0, capacity - produced);
+    // An empty block may have no storage at all.
+    if (produced < capacity) std::memset(out + produced, 0, capacity - produced);
 }
 
 // Left unfilled: decoders and the encoder write every byte they hand out.
@@ -381,7 +456,7 @@ Block LzssHuffmanCodec::DecodeHuffman(uint32_t symbolCount) {
 std::vector<uint8_t> LzssDecode(std::span<const uint8_t> stream, uint32_t decodedLength) {
     std::vector<uint8_t> out(decodedLength);
     RawSource source(stream.data(), static_cast<uint32_t>(stream.size()));
-    DecodeLzss(source, out.data(), decodedLength);
+    DecodeBlock(source, out.data(), decodedLength);
     return out;
 }
 
@@ -390,7 +465,7 @@ std::vector<uint8_t> LzssHuffmanDecode(std::span<const uint8_t> stream, uint32_t
     std::vector<uint8_t> out(decodedLength);
     HuffmanDecoder decoder(stream.data(), static_cast<uint32_t>(stream.size()), symbolCount);
     HuffmanSource source(decoder);
-    DecodeLzss(source, out.data(), decodedLength);
+    DecodeBlock(source, out.data(), decodedLength);
     return out;
 }
 

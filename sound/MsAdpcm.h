@@ -19,4 +19,10 @@ size_t MsAdpcmBlockBytes(int channels, int samplesPerBlock);
 size_t DecodeMsAdpcm(std::span<const uint8_t> in, int channels, int samplesPerBlock,
                      std::span<uint8_t> out);
 
+// The same decoding one sample at a time. DecodeMsAdpcm decodes runs of whole
+// blocks several channels at once (blocks are independent) and gives the
+// same bytes; this form is its reference and decodes what is left.
+size_t DecodeMsAdpcmReference(std::span<const uint8_t> in, int channels, int samplesPerBlock,
+                              std::span<uint8_t> out);
+
 } // namespace torivela

@@ -93,9 +93,16 @@ TEST(LzssDecode, FastPathAgreesWithRingDecoderOnArbitraryStreams) {
     for (uint32_t seed = 0; seed < 40; ++seed) {
         // Random bytes are valid streams; small alphabets give many matches.
         Bytes stream = RandomBytes(3000 + seed * 97, seed, seed % 2 ? 256 : 16);
+        // The same stream through the Huffman stage, whose decoded blocks the
+        // LZSS loop reads in place and across their ends.
+        const Bytes coded = HuffmanEncode(stream);
+        const auto symbols = static_cast<uint32_t>(stream.size());
         for (uint32_t capacity : {0u, 5u, 17u, 18u, 1000u, 4100u, 9000u, 40000u}) {
-            ASSERT_EQ(LzssDecode(stream, capacity), ReferenceDecode(stream, capacity))
+            const Bytes expected = ReferenceDecode(stream, capacity);
+            ASSERT_EQ(LzssDecode(stream, capacity), expected)
                 << "seed " << seed << " capacity " << capacity;
+            ASSERT_EQ(LzssHuffmanDecode(coded, symbols, capacity), expected)
+                << "Huffman stage, seed " << seed << " capacity " << capacity;
         }
     }
 }

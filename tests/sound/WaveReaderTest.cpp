@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <random>
 
 namespace torivela {
 namespace {
@@ -120,6 +121,52 @@ TEST(MsAdpcmTest, BlockDecodingAndItsEnds) {
     // not fit produces nothing.
     EXPECT_EQ(DecodeMsAdpcm(block, 1, 1012, std::span(out).first(7)), 6u);
     EXPECT_EQ(DecodeMsAdpcm(std::span(block).first(6), 1, 1012, out), 0u);
+}
+
+// Runs of whole blocks are decoded several channels at once; the result is
+// the per-sample decoder's, byte for byte, for random headers (any step,
+// samples at the limits) and codes, with a bad header, a cut block or a short
+// output anywhere in a run.
+TEST(MsAdpcmTest, GroupedDecodingMatchesTheReference) {
+    struct Geometry {
+        int channels, samplesPerBlock;
+    };
+    const Geometry geometries[] = {{2, 1012}, {1, 1012}, {1, 1013}, {2, 3}, {1, 3}, {1, 4}, {2, 2}};
+    std::mt19937 rng(26);
+    const int16_t extremes[] = {-32768, 32767, -1, 0, 16, 15, -16};
+    for (const Geometry& g : geometries) {
+        const size_t blockBytes = MsAdpcmBlockBytes(g.channels, g.samplesPerBlock);
+        for (int trial = 0; trial < 40; ++trial) {
+            SCOPED_TRACE(testing::Message() << g.channels << " channels, " << g.samplesPerBlock
+                                            << " samples per block, trial " << trial);
+            const size_t blocks = rng() % 20;
+            std::vector<uint8_t> in(blocks * blockBytes);
+            for (auto& byte : in)
+                byte = static_cast<uint8_t>(rng());
+            for (size_t b = 0; b < blocks; ++b) {
+                uint8_t* header = in.data() + b * blockBytes;
+                for (int k = 0; k < 7 * g.channels; ++k) {
+                    if (k < g.channels) {
+                        header[k] = static_cast<uint8_t>(rng() % 7);
+                    } else if (rng() % 4 == 0) {
+                        const auto value = static_cast<uint16_t>(extremes[rng() % 7]);
+                        const int field = g.channels + ((k - g.channels) & ~1);
+                        header[field] = static_cast<uint8_t>(value);
+                        header[field + 1] = static_cast<uint8_t>(value >> 8);
+                    }
+                }
+            }
+            if (blocks > 0 && trial % 4 == 1)
+                in[(rng() % blocks) * blockBytes + rng() % g.channels] = 7;
+            if (trial % 4 == 2) in.resize(rng() % (in.size() + 1));
+            size_t room = blocks * g.samplesPerBlock * 2 * g.channels + 8;
+            if (trial % 4 == 3) room = rng() % room;
+            std::vector<uint8_t> fast(room, 0xA5), reference(room, 0xA5);
+            EXPECT_EQ(DecodeMsAdpcm(in, g.channels, g.samplesPerBlock, fast),
+                      DecodeMsAdpcmReference(in, g.channels, g.samplesPerBlock, reference));
+            EXPECT_EQ(fast, reference);
+        }
+    }
 }
 
 // Chunked reads with seeks give the bytes of one whole read, for standard
