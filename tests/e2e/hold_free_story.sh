@@ -40,7 +40,7 @@ read -r held throws keys < counts.txt
 [ "$throws" -gt 20 ] || { echo "only $throws throws"; exit 1; }
 [ "$keys" = 0 ] || { echo "the throw key was recorded as a key"; exit 1; }
 
-"$TORIVELA" --headless --replay story.rec --data-dir content --frames 40000 \
+"$TORIVELA" --headless --seed 3 --replay story.rec --data-dir content --frames 40000 \
     --dump-state replay.json 2>/dev/null
 for key in scene scriptRunState stagesCleared score frame; do
     [ "$(value $key story.json)" = "$(value $key replay.json)" ] ||
