@@ -80,7 +80,7 @@ TEST(LargeText, EnglishIsWrappedBetweenItsWordsAgain) {
         "only to its spark, and the whole island would sit in the dark, waiting, remembering "
         "the summers when the sky was theirs.";
     const std::string old = Encode(source);
-    ASSERT_GE(Lines(old).size(), 3u) << "the compiler wrapped it";
+    ASSERT_NE(old.find("@n"), std::string::npos) << "the compiler broke a line between words";
     const std::string large = RewrapDialogue(old, OldWidth, OldAdvance, NewWidth, NewAdvance);
     const auto lines = Lines(large);
     EXPECT_GT(lines.size(), Lines(old).size());
