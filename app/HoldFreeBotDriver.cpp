@@ -23,9 +23,7 @@ void HoldFreeBotDriver::Frame(HeadlessInput& input, const Settings& settings) {
     }
     // What the bot's holds ask for, and which buttons click instead of hold.
     const bool toggles[3] = {settings.toggleWalk, false, settings.toggleRun};
-    const int32_t wanted = buttons[2]   ? Character::RunSpeed
-                           : buttons[0] ? Character::WalkSpeed
-                                        : 0;
+    const int32_t wanted = buttons[2] ? Character::RunSpeed : buttons[0] ? Character::WalkSpeed : 0;
     const int32_t going = stage->ToggledSpeed();
     int clickButton = -1;
     if (wanted == Character::RunSpeed && toggles[2] && going != wanted)

@@ -35,9 +35,9 @@ namespace {
 // The first six are written whenever the line is; the rest only when not at
 // their default, so that a recording without them reads as it always did.
 constexpr std::string_view RecordedKeys[] = {
-    "text_speed", "auto_advance", "pause_when_inactive", "swap_mouse_buttons",
-    "pointer_speed", "language", "toggle_walk", "toggle_run", "aim_assist", "large_text",
-    "keyboard_pointer"};
+    "text_speed",    "auto_advance", "pause_when_inactive", "swap_mouse_buttons",
+    "pointer_speed", "language",     "toggle_walk",         "toggle_run",
+    "aim_assist",    "large_text",   "keyboard_pointer"};
 constexpr size_t AlwaysWrittenKeys = 6;
 constexpr std::string_view HeaderStart = "# settings";
 

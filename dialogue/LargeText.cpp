@@ -94,8 +94,9 @@ std::vector<Item> ReadItems(std::string_view text, int32_t wrapWidth, int32_t ad
                 items.push_back({c == ' ' ? Item::Space : Item::Single, std::string(1, c)});
         }
         used += advance;
-        if (wrapWidth > 0 && LineBreaksAfter(used, advance, wrapWidth, classAt(pos),
-                                             classAt(pos + 2), classAt(pos + 4), classAt(pos + 6))) {
+        if (wrapWidth > 0 &&
+            LineBreaksAfter(used, advance, wrapWidth, classAt(pos), classAt(pos + 2),
+                            classAt(pos + 4), classAt(pos + 6))) {
             items.push_back({Item::Wrap, {}});
             used = 0;
         }
@@ -108,9 +109,9 @@ class Writer {
 public:
     Writer(int32_t width, int32_t advance) : width(width), advance(advance) {
         // The plain cells a line holds before the game's rule would break it.
-        while (plainCells < 4096 && !LineBreaksAfter(int64_t{plainCells} * advance, advance, width,
-                                                     BreakAnywhere, BreakAnywhere, BreakAnywhere,
-                                                     BreakAnywhere))
+        while (plainCells < 4096 &&
+               !LineBreaksAfter(int64_t{plainCells} * advance, advance, width, BreakAnywhere,
+                                BreakAnywhere, BreakAnywhere, BreakAnywhere))
             ++plainCells;
     }
 

@@ -415,9 +415,8 @@ void TalkWindow::SetMessage(const char* name, const char* text) {
     if (large) {
         // The largest font, wrapped anew inside the frame's chips; what the
         // window cannot hold goes on to further pages.
-        rewrapped = RewrapDialogue(text ? text : "", width - 32,
-                                   TextSizes[NameSizeCode].advance, width - 28 - ChipSize,
-                                   TextSizes[LargeSizeCode].advance);
+        rewrapped = RewrapDialogue(text ? text : "", width - 32, TextSizes[NameSizeCode].advance,
+                                   width - 28 - ChipSize, TextSizes[LargeSizeCode].advance);
         params.y = Inside(top, currentName.empty() ? 20 : 46);
         params.value = LargeSizeCode;
         params.extra[0] = -1;

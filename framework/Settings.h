@@ -38,8 +38,8 @@ struct Settings {
     bool autoAdvance = false;   // turn a typed, spoken page after a moment
     bool pauseInactive = false; // pause while the window has no focus
     bool swapMouseButtons = false;
-    int32_t pointerSpeed = 100;                            // the stick's pointer speed, percent
-    PadBindings padBindings{0, 1, 2, 7};                   // A, B, X, Start
+    int32_t pointerSpeed = 100;          // the stick's pointer speed, percent
+    PadBindings padBindings{0, 1, 2, 7}; // A, B, X, Start
     // Return, Ctrl, F12, F3, F1; Space, Right Shift, Right Ctrl (walk, throw, run)
     KeyBindings keyBindings{0x1C, 0x1D, 0x58, 0x3D, 0x3B, 0x39, 0x36, 0x9D};
     // Access: all off by default.

@@ -7,8 +7,8 @@
 #include "battle/Hud.h"
 #include "core/MathTables.h"
 #include "core/Random.h"
-#include "framework/GameServices.h"
 #include "framework/DialogueSlots.h"
+#include "framework/GameServices.h"
 #include "framework/InputSnapshot.h"
 #include "framework/ObjectManager.h"
 #include "framework/Settings.h"
@@ -54,7 +54,8 @@ void StageScene::StartStage(int32_t number) {
         params.value = 0;
         params.x = DrawRandom() % 640 * 256;
         params.y = DrawRandom() % 480 * 256;
-        if (objects) enemies.PushBack(static_cast<Character*>(objects->Add(new Character, &params)));
+        if (objects)
+            enemies.PushBack(static_cast<Character*>(objects->Add(new Character, &params)));
     };
     if (number < 0) {
         // A script's negative stage number has no line-up: an empty field.
@@ -142,8 +143,8 @@ void StageScene::PlayerControl() {
                 seen.push_back({c->screenX, c->screenY});
                 who.push_back(c);
             }
-            if (const auto nearest = NearestWithin(seen, inputSnapshot.mouseX,
-                                                   inputSnapshot.mouseY, AimAssistRadius)) {
+            if (const auto nearest = NearestWithin(seen, inputSnapshot.mouseX, inputSnapshot.mouseY,
+                                                   AimAssistRadius)) {
                 tx = who[*nearest]->x;
                 ty = who[*nearest]->y;
             }

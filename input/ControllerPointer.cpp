@@ -29,8 +29,7 @@ uint32_t ArrowKeys(const KeyTable* keys) {
 } // namespace
 
 MouseReading ControllerPointer::Apply(const MouseReading& mouse, const JoystickReading& device,
-                                      const std::vector<PointerSpot>& spots,
-                                      const KeyTable* keys) {
+                                      const std::vector<PointerSpot>& spots, const KeyTable* keys) {
     // The arrows snap like the d-pad where there are spots, else push the
     // stick all the way over, unless the stick itself is pushed.
     JoystickReading controller = device;
@@ -38,8 +37,8 @@ MouseReading ControllerPointer::Apply(const MouseReading& mouse, const JoystickR
         if (!spots.empty()) {
             controller.dpad |= arrows;
         } else if (std::abs(device.stickX) <= DeadZone && std::abs(device.stickY) <= DeadZone) {
-            controller.stickX = ((arrows & pad::Right) ? StickRange : 0) -
-                                ((arrows & pad::Left) ? StickRange : 0);
+            controller.stickX =
+                ((arrows & pad::Right) ? StickRange : 0) - ((arrows & pad::Left) ? StickRange : 0);
             controller.stickY =
                 ((arrows & pad::Down) ? StickRange : 0) - ((arrows & pad::Up) ? StickRange : 0);
         }

@@ -156,11 +156,9 @@ TEST(Controls, KeysStandInForTheMouseButtonsWithTheKeyboardPointer) {
         uint8_t key;
         std::array<bool, 3> pressed; // left, right, middle
     } cases[] = {
-        {Return, {true, false, false}},
-        {RightShift, {false, true, false}},
-        {Q, {false, false, true}},
-        {RightCtrl, {false, false, false}}, // no longer run's
-        {Space, {false, false, false}},     // the page key now
+        {Return, {true, false, false}}, {RightShift, {false, true, false}},
+        {Q, {false, false, true}},      {RightCtrl, {false, false, false}}, // no longer run's
+        {Space, {false, false, false}},                                     // the page key now
     };
     for (const auto& c : cases) {
         KeyTable table{};

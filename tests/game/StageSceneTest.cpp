@@ -442,17 +442,17 @@ TEST_F(StageSceneTest, ToggleWalkAndRunStartAndStopOnClicks) {
         int32_t targetSpeed;
     };
     const Step steps[] = {
-        {MousePressed, 0, 512},                    // starts walking
-        {MouseHeld, 0, 512},                       // held or not,
-        {MouseReleased, 0, 512},                   //
-        {0, 0, 512},                               // it walks on
-        {0, MousePressed, 1024},                   // a middle click runs instead
-        {0, 0, 1024},                              //
-        {MousePressed, 0, 512},                    // a left click walks again
-        {MousePressed | MouseDoubleClick, 0, 0},   // and the next one stops
-        {0, 0, 0},                                 //
-        {0, MousePressed, 1024},                   //
-        {0, MousePressed | MouseDoubleClick, 0},   // the same for running
+        {MousePressed, 0, 512},                  // starts walking
+        {MouseHeld, 0, 512},                     // held or not,
+        {MouseReleased, 0, 512},                 //
+        {0, 0, 512},                             // it walks on
+        {0, MousePressed, 1024},                 // a middle click runs instead
+        {0, 0, 1024},                            //
+        {MousePressed, 0, 512},                  // a left click walks again
+        {MousePressed | MouseDoubleClick, 0, 0}, // and the next one stops
+        {0, 0, 0},                               //
+        {0, MousePressed, 1024},                 //
+        {0, MousePressed | MouseDoubleClick, 0}, // the same for running
     };
     for (const Step& step : steps) {
         inputSnapshot.mouseButton = {step.left, 0, step.middle};
@@ -463,8 +463,8 @@ TEST_F(StageSceneTest, ToggleWalkAndRunStartAndStopOnClicks) {
     }
     // Only walk toggles: the middle button runs while held, as always.
     LiveSettings().toggleRun = false;
-    for (const Step& step : {Step{MousePressed, 0, 512}, Step{0, MouseHeld, 1024},
-                             Step{0, 0, 512}, Step{MousePressed, 0, 0}}) {
+    for (const Step& step : {Step{MousePressed, 0, 512}, Step{0, MouseHeld, 1024}, Step{0, 0, 512},
+                             Step{MousePressed, 0, 0}}) {
         inputSnapshot.mouseButton = {step.left, 0, step.middle};
         scene->Update();
         EXPECT_EQ(p.targetSpeed, step.targetSpeed);
@@ -507,11 +507,11 @@ TEST_F(StageSceneTest, AimAssistSnapsAThrowToTheNearestOpponentWithinItsRadius) 
         bool assist;
         int32_t wantX, wantY;
     } cases[] = {
-        {110, 110, true, 100, 100},         // nearest of two within the radius
-        {125, 95, true, 130, 100},          //
-        {400 + r, 300, true, 400, 300},     // on the radius
+        {110, 110, true, 100, 100},                 // nearest of two within the radius
+        {125, 95, true, 130, 100},                  //
+        {400 + r, 300, true, 400, 300},             // on the radius
         {400 + r + 1, 300, true, 400 + r + 1, 300}, // just outside: the pointer
-        {110, 110, false, 110, 110},        // off
+        {110, 110, false, 110, 110},                // off
     };
     for (const auto& c : cases) {
         LiveSettings().aimAssist = c.assist;

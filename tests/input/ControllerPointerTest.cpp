@@ -73,7 +73,7 @@ TEST(ControllerPointer, WhicheverMovedLastOwnsThePointer) {
     EXPECT_EQ(seen.x, 200);
     seen = pointer.Apply(Mouse(200, 150), Stick(-32767, 0), {});
     EXPECT_TRUE(pointer.ControllerOwns());
-    EXPECT_EQ(seen.x, 195); // from where the mouse left it
+    EXPECT_EQ(seen.x, 195);                                   // from where the mouse left it
     EXPECT_EQ(pointer.Apply(Mouse(200, 150), {}, {}).x, 195); // a still mouse does not take it back
     seen = pointer.Apply(Mouse(201, 150), {}, {});
     EXPECT_FALSE(pointer.ControllerOwns());
