@@ -98,8 +98,10 @@ void MessageText::Layout() {
         if (text[pos] == '@') {
             if (!ControlCode(penX, lineY)) break;
         } else if (pos + 1 < text.size()) {
-            // With a page bottom, a line that would pass it starts the next page.
-            if (pageBottom > 0 && delay > 0 && lineY + lineHeight > pageBottom) return;
+            // With a page bottom, a line that would pass it starts the next
+            // page (a line, never a cell: one taller than the page shows whole).
+            if (pageBottom > 0 && delay > 0 && penX == x && lineY + lineHeight > pageBottom)
+                return;
             PlaceCell(penX, lineY, delay++);
         } else {
             break;
