@@ -100,8 +100,7 @@ void MessageText::Layout() {
         } else if (pos + 1 < text.size()) {
             // With a page bottom, a line that would pass it starts the next
             // page (a line, never a cell: one taller than the page shows whole).
-            if (pageBottom > 0 && delay > 0 && penX == x && lineY + lineHeight > pageBottom)
-                return;
+            if (pageBottom > 0 && delay > 0 && penX == x && lineY + lineHeight > pageBottom) return;
             PlaceCell(penX, lineY, delay++);
         } else {
             break;
