@@ -105,6 +105,7 @@ void GameApp::OnCreate() {
             if (!Paused()) {
                 if (options.autoplayController) controllerBot.RestoreBotMouse(latch.State());
                 bot->Frame();
+                if (HoldFreeBotDriver::Needed(settings)) holdFreeBot.Frame(latch.State(), settings);
                 if (options.autoplayController) controllerBot.Frame(latch.State(), latch.Pointer());
                 botMouse = latch.State().mouse;
                 botMouse.wheel = 0;
@@ -143,6 +144,7 @@ void GameApp::SceneFrame(Scene* current) {
             spots.push_back(title->ItemCentre(i));
     }
     latch.SetPointerSpots(std::move(spots));
+    latch.SetKeyboardPointer(settings.keyboardPointer && !panel.IsOpen() && !history.IsOpen());
     // A pause the input does not show (the window's focus) is recorded with it.
     if (!latch.Replaying())
         latch.SetOutsidePause(settings.pauseInactive && !platform.Active() ? uint32_t{PauseInactive}

@@ -5,6 +5,7 @@
 
 #include "app/ControllerBotDriver.h"
 #include "app/FramePump.h"
+#include "app/HoldFreeBotDriver.h"
 #include "app/InputLatch.h"
 #include "app/MainWindow.h"
 #include "app/Options.h"
@@ -126,6 +127,7 @@ private:
     std::unique_ptr<PanelTour> panelTour; // --autoplay-options
     MouseReading botMouse;                // the bot's mouse as it left it
     ControllerBotDriver controllerBot;
+    HoldFreeBotDriver holdFreeBot; // the bot under toggle walk/run, one-key throws
     PlatformWindow& platform;
     InputLatch latch;
     FramePump pump;

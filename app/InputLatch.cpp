@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
 #include <string_view>
 #include <utility>
@@ -31,9 +32,13 @@ InputLatch::InputLatch(Clock& clock) : clock(clock) {
 namespace {
 
 // The settings a recording carries: those that change what the logic does.
-constexpr std::string_view RecordedKeys[] = {"text_speed",          "auto_advance",
-                                             "pause_when_inactive", "swap_mouse_buttons",
-                                             "pointer_speed",       "language"};
+// The first six are written whenever the line is; the rest only when not at
+// their default, so that a recording without them reads as it always did.
+constexpr std::string_view RecordedKeys[] = {
+    "text_speed",    "auto_advance", "pause_when_inactive", "swap_mouse_buttons",
+    "pointer_speed", "language",     "toggle_walk",         "toggle_run",
+    "aim_assist",    "large_text",   "keyboard_pointer"};
+constexpr size_t AlwaysWrittenKeys = 6;
 constexpr std::string_view HeaderStart = "# settings";
 
 } // namespace
@@ -43,11 +48,13 @@ std::string InputLatch::SettingsHeader(const Settings& settings) {
     const Settings defaults;
     std::string header;
     bool needed = false;
-    for (std::string_view name : RecordedKeys) {
-        const SettingKey* key = FindSettingKey(name);
+    for (size_t i = 0; i < std::size(RecordedKeys); ++i) {
+        const SettingKey* key = FindSettingKey(RecordedKeys[i]);
         if (!key) continue;
-        header += ' ' + std::string(name) + '=' + key->get(settings);
-        needed = needed || key->get(settings) != key->get(defaults);
+        const bool changed = key->get(settings) != key->get(defaults);
+        if (i < AlwaysWrittenKeys || changed)
+            header += ' ' + std::string(RecordedKeys[i]) + '=' + key->get(settings);
+        needed = needed || changed;
     }
     return needed ? std::string(HeaderStart) + header : std::string();
 }
@@ -150,21 +157,28 @@ void InputLatch::LatchFrame() {
     frameClock.now = clock.Milliseconds();
     if (!live) return;
     if (!live->HasKeyboard() || !live->ReadKeyboard(state.keys)) state.keys.fill(0);
-    remap.Keys(state.keys);
     state.mouse.wheel = 0;
     MouseReading mouse;
     if (live->HasMouse() && live->ReadMouse(mouse)) {
         if (swapButtons) std::swap(mouse.buttons[0], mouse.buttons[1]);
         state.mouse = mouse;
     }
+    // The keys standing in for the mouse's buttons are read from the keys
+    // as pressed, before the bindings move the others.
+    remap.MouseKeys(state.keys, state.mouse.buttons);
+    remap.Keys(state.keys);
     state.joystickPresent = live->HasJoystick() && live->ReadJoystick(state.joystick);
     if (!state.joystickPresent) state.joystick = {};
     state.joystick.buttons = remap.Buttons(state.joystick.buttons);
 }
 
 void InputLatch::RecordFrame() {
+    // Without live devices the frame state is the keyboard a test or the bot
+    // pressed: its stand-in keys become the mouse's buttons here.
+    if (!live && !replay.is_open()) remap.MouseKeys(state.keys, state.mouse.buttons);
     WriteRecordLine();
-    state.pointer = pointer.Apply(state.mouse, state.joystick, pointerSpots);
+    state.pointer = pointer.Apply(state.mouse, state.joystick, pointerSpots,
+                                  keyboardPointer ? &state.keys : nullptr);
 }
 
 void InputLatch::WriteRecordLine() {

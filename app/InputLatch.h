@@ -53,6 +53,10 @@ public:
     // The player's bindings: the live keys and buttons are translated to the
     // game's before the frame is recorded, so a replay needs none of them.
     void SetBindings(const Settings& settings) { remap = InputRemap(settings); }
+    // The arrow keys steer the pointer this frame (the keyboard pointer is on
+    // and no panel has the arrows). Set before RecordFrame; a replay's
+    // recording carries the setting.
+    void SetKeyboardPointer(bool on) { keyboardPointer = on; }
     // Pause reasons that do not follow from the input (the window's focus):
     // set before RecordFrame while live, read from the replay otherwise.
     void SetOutsidePause(uint32_t reasons) { outsidePause = reasons; }
@@ -107,6 +111,7 @@ private:
     std::string replayHeader; // the replay's settings line, empty without one
     bool swapButtons = false;
     InputRemap remap;
+    bool keyboardPointer = false;
     uint32_t outsidePause = 0;
 };
 

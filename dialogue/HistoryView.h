@@ -45,6 +45,7 @@ private:
     int32_t LineCount(const DialogueHistory& history) const;
 
     bool open = false;
+    bool large = false; // the larger text, as it was when the view opened
     int32_t scroll = 0;
     uint32_t padBefore = 0;
     std::unique_ptr<ImageSurface> frame;

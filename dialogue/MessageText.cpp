@@ -44,6 +44,9 @@ void MessageText::Init(const SpawnParams* params) {
     }
     colour = params->style;
     wrapWidth = params->extra[0];
+    pageBottom = params->extra[1];
+    largest = params->extra[3] != 0;
+    if (largest) Enlarge();
     cursorFollows = params->extra[2] != 0;
     text = params->source ? static_cast<const char*>(params->source) : "";
     text += EndSpace;
@@ -58,6 +61,12 @@ void MessageText::Finalize() {
     glyphs.clear();
     text.clear();
     voice.Unload();
+}
+
+void MessageText::Enlarge() {
+    if (lineHeight >= TextSizes[3].lineHeight) return;
+    advance = TextSizes[3].advance;
+    lineHeight = TextSizes[3].lineHeight;
 }
 
 void MessageText::NewLine(int64_t& penX, int64_t& lineY) const {
@@ -89,6 +98,9 @@ void MessageText::Layout() {
         if (text[pos] == '@') {
             if (!ControlCode(penX, lineY)) break;
         } else if (pos + 1 < text.size()) {
+            // With a page bottom, a line that would pass it starts the next
+            // page (a line, never a cell: one taller than the page shows whole).
+            if (pageBottom > 0 && delay > 0 && penX == x && lineY + lineHeight > pageBottom) return;
             PlaceCell(penX, lineY, delay++);
         } else {
             break;
@@ -135,6 +147,7 @@ bool MessageText::ControlCode(int64_t& penX, int64_t& lineY) {
         lineHeight = (text[pos + 2] - '0') * 10 + (text[pos + 3] - '0');
         for (const TextSize& size : TextSizes)
             if (size.lineHeight == lineHeight) advance = size.advance;
+        if (largest) Enlarge();
         pos += 4;
         return true;
     }
@@ -170,29 +183,9 @@ void MessageText::PlaceCell(int64_t& penX, int64_t& lineY, int32_t delay) {
         glyphs.push_back(glyph);
     }
     penX += advance;
-    if (wrapWidth > 0) {
-        // Room left after this cell, in cells; wide sums cannot overflow.
-        const int64_t used = penX - x;
-        auto roomFor = [&](int64_t cells) { return used + cells * advance < wrapWidth; };
-        const int32_t current = ClassAt(pos);
-        const int32_t next = ClassAt(pos + 2);
-        bool lookFurther = true;
-        if (!roomFor(1)) {
-            NewLine(penX, lineY);
-            lookFurther = false;
-        } else if (!roomFor(2)) {
-            // The last place of a line is kept for a closing mark, or for the
-            // character after an opening mark.
-            if (current != NoLineEnd && next != NoLineStart) {
-                NewLine(penX, lineY);
-                lookFurther = false;
-            }
-        }
-        if (lookFurther && !roomFor(3) && next == BreakAnywhere &&
-            ClassAt(pos + 4) == NoLineStart && ClassAt(pos + 6) == NoLineStart) {
-            NewLine(penX, lineY); // two closing marks must not start the next line alone
-        }
-    }
+    if (wrapWidth > 0 && LineBreaksAfter(penX - x, advance, wrapWidth, ClassAt(pos),
+                                         ClassAt(pos + 2), ClassAt(pos + 4), ClassAt(pos + 6)))
+        NewLine(penX, lineY);
     pos += 2;
 }
 

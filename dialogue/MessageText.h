@@ -28,8 +28,10 @@ public:
     static constexpr size_t MaxVoiceNameLength = 31;
 
     // x, y: top-left of the first line; value: size code; style: colour
-    // index; extra0: wrap width (0 or less: none); extra2: whether the wait
-    // cursor follows the typing; source: the zero-terminated text.
+    // index; extra0: wrap width (0 or less: none); extra1: the page's bottom
+    // edge (0 or less: none; the text that passes it goes on the next page);
+    // extra2: whether the wait cursor follows the typing; extra3: every size
+    // raised to the largest (larger text); source: the zero-terminated text.
     void Init(const SpawnParams* params) override;
     void Finalize() override;
 
@@ -63,6 +65,7 @@ private:
     // The break class of the cell at `at`, 0 when it reaches the end.
     int32_t ClassAt(size_t at) const;
     void NewLine(int64_t& penX, int64_t& lineY) const;
+    void Enlarge();
     void FinishTyping();
     void DropGlyphs();
     void LoadVoice(std::string name);
@@ -73,6 +76,8 @@ private:
     int32_t advance = 14;
     int32_t lineHeight = 18;
     int32_t wrapWidth = 0;
+    int32_t pageBottom = 0;
+    bool largest = false;
     bool cursorFollows = false;
     std::vector<GlyphSprite*> glyphs; // the page's cells, owned by the object manager
     std::string voiceName;

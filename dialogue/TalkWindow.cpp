@@ -4,6 +4,7 @@
 #include "anim/AnimCache.h"
 #include "anim/AnimCell.h"
 #include "blit/BlendMode.h"
+#include "dialogue/LargeText.h"
 #include "dialogue/MessageText.h"
 #include "dialogue/PanelButton.h"
 #include "dialogue/WaitCursor.h"
@@ -34,6 +35,7 @@ namespace {
 constexpr int32_t ChipSize = 16;
 constexpr int32_t CloseButtonKind = 24;
 constexpr int32_t NameSizeCode = 1;
+constexpr int32_t LargeSizeCode = 3; // the larger-text option's size
 constexpr int32_t NameColour = 4;
 constexpr int32_t BodyColour = 1;
 
@@ -380,6 +382,7 @@ void TalkWindow::SetMessage(const char* name, const char* text) {
     }
     currentName = CutName(name);
     StoryHistory().Add(currentName, text ? text : "");
+    const bool large = LiveSettings().largeText;
     if (!services.objects) return;
     if (currentName != previousName) {
         if (nameLabel) {
@@ -394,6 +397,7 @@ void TalkWindow::SetMessage(const char* name, const char* text) {
             params.value = NameSizeCode;
             params.style = NameColour;
             params.extra[0] = -1;
+            params.extra[3] = large ? 1 : 0;
             params.source = label.c_str();
             nameLabel = static_cast<MessageText*>(services.objects->Add(new MessageText, &params));
         }
@@ -407,6 +411,19 @@ void TalkWindow::SetMessage(const char* name, const char* text) {
     params.extra[0] = width - 32;
     params.extra[2] = 1;
     params.source = text ? text : "";
+    std::string rewrapped;
+    if (large) {
+        // The largest font, wrapped anew inside the frame's chips; what the
+        // window cannot hold goes on to further pages.
+        rewrapped = RewrapDialogue(text ? text : "", width - 32, TextSizes[NameSizeCode].advance,
+                                   width - 28 - ChipSize, TextSizes[LargeSizeCode].advance);
+        params.y = Inside(top, currentName.empty() ? 20 : 46);
+        params.value = LargeSizeCode;
+        params.extra[0] = -1;
+        params.extra[1] = Inside(top, height - 6);
+        params.extra[3] = 1;
+        params.source = rewrapped.c_str();
+    }
     messageText = static_cast<MessageText*>(services.objects->Add(new MessageText, &params));
     waitCursor = static_cast<WaitCursor*>(services.objects->Add(new WaitCursor, &params));
 }

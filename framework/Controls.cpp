@@ -158,7 +158,7 @@ InputRemap::InputRemap(const Settings& settings) {
         buttonTo[b] = b;
     // A moved action's default no longer does it; then every bound code does
     // its action (a swapped default included).
-    for (size_t i = 0; i < KeyActionCount; ++i) {
+    for (size_t i = 0; i < GameKeyActionCount; ++i) {
         if (settings.keyBindings[i] != defaults.keyBindings[i]) keyTo[defaults.keyBindings[i]] = 0;
     }
     for (size_t i = 0; i < PadActionCount; ++i) {
@@ -166,7 +166,7 @@ InputRemap::InputRemap(const Settings& settings) {
             defaults.padBindings[i] < PadButtonCount)
             buttonTo[defaults.padBindings[i]] = 0xFF;
     }
-    for (size_t i = 0; i < KeyActionCount; ++i) {
+    for (size_t i = 0; i < GameKeyActionCount; ++i) {
         if (settings.keyBindings[i] != defaults.keyBindings[i]) {
             keyTo[settings.keyBindings[i]] = defaults.keyBindings[i];
             identity = false;
@@ -178,6 +178,19 @@ InputRemap::InputRemap(const Settings& settings) {
             buttonTo[settings.padBindings[i]] = defaults.padBindings[i];
             identity = false;
         }
+    }
+    mouseKeys = settings.keyboardPointer;
+    mouseKeyCodes = {settings.keyBindings[static_cast<size_t>(KeyAction::Walk)],
+                     settings.keyBindings[static_cast<size_t>(KeyAction::Throw)],
+                     settings.keyBindings[static_cast<size_t>(KeyAction::Run)]};
+}
+
+void InputRemap::MouseKeys(KeyTable& keys, std::array<bool, 3>& buttons) const {
+    if (!mouseKeys) return;
+    for (size_t b = 0; b < mouseKeyCodes.size(); ++b) {
+        uint8_t& key = keys[mouseKeyCodes[b]];
+        if (key & 0x80) buttons[b] = true;
+        key = 0;
     }
 }
 

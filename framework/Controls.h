@@ -17,7 +17,11 @@
 namespace torivela {
 
 enum class PadAction : int32_t { Walk = 0, Run, Throw, Options };
-enum class KeyAction : int32_t { TurnPage = 0, Skip, Screenshot, Debug, Options };
+// Walk, Throw and Run are the keys that stand in for the mouse's left, right
+// and middle buttons while the keyboard pointer is on.
+enum class KeyAction : int32_t { TurnPage = 0, Skip, Screenshot, Debug, Options, Walk, Throw, Run };
+// The actions before Walk are the game's own keys, which the remap translates.
+inline constexpr size_t GameKeyActionCount = 5;
 
 // Controller buttons 1-12 as JoystickReading::buttons numbers them.
 inline constexpr uint8_t PadButtonCount = 12;
@@ -46,11 +50,17 @@ public:
     bool Identity() const { return identity; }
     void Keys(KeyTable& keys) const;
     uint32_t Buttons(uint32_t buttons) const;
+    // With the keyboard pointer on, the keys bound to walk, throw and run
+    // press the mouse's left, right and middle buttons and are taken out of
+    // the table (a physical table, before Keys). Off: nothing changes.
+    void MouseKeys(KeyTable& keys, std::array<bool, 3>& buttons) const;
 
 private:
     std::array<uint8_t, 256> keyTo{};               // physical code -> game code, 0 none
     std::array<uint8_t, PadButtonCount> buttonTo{}; // physical button -> game button, 0xFF none
     bool identity = true;
+    bool mouseKeys = false;
+    std::array<uint8_t, 3> mouseKeyCodes{}; // left, right, middle
 };
 
 } // namespace torivela

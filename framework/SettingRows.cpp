@@ -46,6 +46,9 @@ constexpr std::array<Label, SettingRowCount> Labels = {{
     {"Debug (key)",
      "\x83\x66\x83\x6F\x83\x62\x83\x4F\x81\x69\x83\x4C\x81\x5B\x81\x6A"}, // デバッグ（キー）
     {"Options (key)", "\x90\xDD\x92\xE8\x81\x69\x83\x4C\x81\x5B\x81\x6A"}, // 設定（キー）
+    {"Walk (key)", "\x95\xE0\x82\xAD\x81\x69\x83\x4C\x81\x5B\x81\x6A"},    // 歩く（キー）
+    {"Throw (key)", "\x93\x8A\x82\xB0\x82\xE9\x81\x69\x83\x4C\x81\x5B\x81\x6A"}, // 投げる（キー）
+    {"Run (key)", "\x91\x96\x82\xE9\x81\x69\x83\x4C\x81\x5B\x81\x6A"}, // 走る（キー）
     {"Reset controls", "\x91\x80\x8D\xEC\x82\xF0\x8F\x89\x8A\xFA\x90\xDD\x92\xE8\x82\xC9\x96\xDF"
                        "\x82\xB7"}, // 操作を初期設定に戻す
     {"Reset everything", "\x82\xB7\x82\xD7\x82\xC4\x8F\x89\x8A\xFA\x90\xDD\x92\xE8\x82\xC9\x96\xDF"
@@ -59,6 +62,16 @@ constexpr std::array<Label, SettingRowCount> Labels = {{
     {"Access: player marker",
      "\x95\xE2\x8F\x95\x81\x46"
      "\x83\x76\x83\x8C\x83\x43\x83\x84\x81\x5B\x82\xCC\x96\xDA\x88\xF3"}, // 補助：プレイヤーの目印
+    {"Access: toggle walk", "\x95\xE2\x8F\x95\x81\x46\x83\x4E\x83\x8A\x83\x62\x83\x4E\x82\xC5\x95"
+                            "\xE0\x82\xAD"}, // 補助：クリックで歩く
+    {"Access: toggle run", "\x95\xE2\x8F\x95\x81\x46\x83\x4E\x83\x8A\x83\x62\x83\x4E\x82\xC5\x91"
+                           "\x96\x82\xE9"}, // 補助：クリックで走る
+    {"Access: aim assist",
+     "\x95\xE2\x8F\x95\x81\x46\x91\x5F\x82\xA2\x82\xCC\x95\xE2\x90\xB3"}, // 補助：狙いの補正
+    {"Access: larger text",
+     "\x95\xE2\x8F\x95\x81\x46\x91\xE5\x82\xAB\x82\xC8\x95\xB6\x8E\x9A"}, // 補助：大きな文字
+    {"Access: keyboard pointer", "\x95\xE2\x8F\x95\x81\x46\x83\x4C\x81\x5B\x82\xC5\x83\x7C\x83\x43"
+                                 "\x83\x93\x83\x5E"}, // 補助：キーでポインタ
 }};
 
 enum class Word { Off, On, FullScreen, Window, Slow, Normal, Fast, Instant, Reset };
@@ -106,6 +119,10 @@ size_t PadIndex(SettingRow row) {
                                static_cast<int32_t>(SettingRow::WalkButton));
 }
 
+// The key rows follow KeyAction's order, the mouse's stand-ins last.
+static_assert(static_cast<int32_t>(SettingRow::RunKey) -
+                  static_cast<int32_t>(SettingRow::PageKey) ==
+              static_cast<int32_t>(KeyAction::Run));
 size_t KeyIndex(SettingRow row) {
     return static_cast<size_t>(static_cast<int32_t>(row) -
                                static_cast<int32_t>(SettingRow::PageKey));
@@ -160,6 +177,9 @@ std::string RowValue(SettingRow row, const Settings& s, bool japanese) {
     case SettingRow::ScreenshotKey:
     case SettingRow::DebugKey:
     case SettingRow::OptionsKey:
+    case SettingRow::WalkKey:
+    case SettingRow::ThrowKey:
+    case SettingRow::RunKey:
         return std::string(KeyLabel(s.keyBindings[KeyIndex(row)]));
     case SettingRow::ResetControls:
     case SettingRow::ResetAll:
@@ -170,6 +190,16 @@ std::string RowValue(SettingRow row, const Settings& s, bool japanese) {
         return Switch(s.highContrastBox, japanese);
     case SettingRow::PlayerMarker:
         return Switch(s.playerMarker, japanese);
+    case SettingRow::ToggleWalk:
+        return Switch(s.toggleWalk, japanese);
+    case SettingRow::ToggleRun:
+        return Switch(s.toggleRun, japanese);
+    case SettingRow::AimAssist:
+        return Switch(s.aimAssist, japanese);
+    case SettingRow::LargeText:
+        return Switch(s.largeText, japanese);
+    case SettingRow::KeyboardPointer:
+        return Switch(s.keyboardPointer, japanese);
     }
     return {};
 }
@@ -256,6 +286,9 @@ bool ChangeRow(SettingRow row, int32_t step, Settings& s) {
     case SettingRow::ScreenshotKey:
     case SettingRow::DebugKey:
     case SettingRow::OptionsKey:
+    case SettingRow::WalkKey:
+    case SettingRow::ThrowKey:
+    case SettingRow::RunKey:
         StepKey(s, static_cast<KeyAction>(KeyIndex(row)), step == 0 ? 1 : step);
         return true;
     case SettingRow::ResetControls: {
@@ -276,6 +309,16 @@ bool ChangeRow(SettingRow row, int32_t step, Settings& s) {
         return Flip(s.highContrastBox);
     case SettingRow::PlayerMarker:
         return Flip(s.playerMarker);
+    case SettingRow::ToggleWalk:
+        return Flip(s.toggleWalk);
+    case SettingRow::ToggleRun:
+        return Flip(s.toggleRun);
+    case SettingRow::AimAssist:
+        return Flip(s.aimAssist);
+    case SettingRow::LargeText:
+        return Flip(s.largeText);
+    case SettingRow::KeyboardPointer:
+        return Flip(s.keyboardPointer);
     }
     return false;
 }

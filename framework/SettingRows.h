@@ -31,14 +31,22 @@ enum class SettingRow : int32_t {
     ScreenshotKey,
     DebugKey,
     OptionsKey,
+    WalkKey, // the keys standing in for the mouse's buttons (with the keyboard pointer)
+    ThrowKey,
+    RunKey,
     ResetControls,
     ResetAll,
     // Access
     PointerSize,
     HighContrastBox,
     PlayerMarker,
+    ToggleWalk,
+    ToggleRun,
+    AimAssist,
+    LargeText,
+    KeyboardPointer,
 };
-inline constexpr int32_t SettingRowCount = 24;
+inline constexpr int32_t SettingRowCount = 32;
 
 // The languages the panel offers, in their order.
 inline constexpr std::string_view PanelLanguages[] = {"en", "ja"};

@@ -169,9 +169,17 @@ const std::vector<SettingKey>& SettingKeys() {
         KeyKey("screenshot_key", KeyAction::Screenshot),
         KeyKey("debug_key", KeyAction::Debug),
         KeyKey("options_key", KeyAction::Options),
+        KeyKey("walk_key", KeyAction::Walk),
+        KeyKey("throw_key", KeyAction::Throw),
+        KeyKey("run_key", KeyAction::Run),
         WholeKey("pointer_size", "a whole number from 1 to 3", 1, 3, &Settings::pointerSize),
         FlagKey("high_contrast_box", &Settings::highContrastBox),
         FlagKey("player_marker", &Settings::playerMarker),
+        FlagKey("toggle_walk", &Settings::toggleWalk),
+        FlagKey("toggle_run", &Settings::toggleRun),
+        FlagKey("aim_assist", &Settings::aimAssist),
+        FlagKey("large_text", &Settings::largeText),
+        FlagKey("keyboard_pointer", &Settings::keyboardPointer),
     };
     return keys;
 }

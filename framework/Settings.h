@@ -18,9 +18,10 @@ enum class TextSpeed : int32_t { Slow = 0, Normal = 1, Fast = 2, Instant = 3 };
 
 // The controller's rebindable buttons (walk, run, throw, options), each as a
 // button index (bit i of JoystickReading::buttons), and the keyboard's (turn
-// page, skip, screenshot, debug, options) as scan codes; see Controls.h.
+// page, skip, screenshot, debug, options, then the keys standing in for the
+// mouse's left, right and middle buttons) as scan codes; see Controls.h.
 inline constexpr size_t PadActionCount = 4;
-inline constexpr size_t KeyActionCount = 5;
+inline constexpr size_t KeyActionCount = 8;
 using PadBindings = std::array<uint8_t, PadActionCount>;
 using KeyBindings = std::array<uint8_t, KeyActionCount>;
 
@@ -37,13 +38,19 @@ struct Settings {
     bool autoAdvance = false;   // turn a typed, spoken page after a moment
     bool pauseInactive = false; // pause while the window has no focus
     bool swapMouseButtons = false;
-    int32_t pointerSpeed = 100;                            // the stick's pointer speed, percent
-    PadBindings padBindings{0, 1, 2, 7};                   // A, B, X, Start
-    KeyBindings keyBindings{0x1C, 0x1D, 0x58, 0x3D, 0x3B}; // Return, Ctrl, F12, F3, F1
+    int32_t pointerSpeed = 100;          // the stick's pointer speed, percent
+    PadBindings padBindings{0, 1, 2, 7}; // A, B, X, Start
+    // Return, Ctrl, F12, F3, F1; Space, Right Shift, Right Ctrl (walk, throw, run)
+    KeyBindings keyBindings{0x1C, 0x1D, 0x58, 0x3D, 0x3B, 0x39, 0x36, 0x9D};
     // Access: all off by default.
     int32_t pointerSize = 1;      // the pointer drawn by the game at 1x-3x (1: the system's)
     bool highContrastBox = false; // the talk window opaque black, outlined in white
     bool playerMarker = false;    // a black-and-white ring around the player in a battle
+    bool toggleWalk = false;      // a click starts walking, the next one stops
+    bool toggleRun = false;       // a middle click starts running, the next one stops
+    bool aimAssist = false;       // a throw snaps to the opponent nearest the pointer
+    bool largeText = false;       // the dialogue in the largest font, wrapped anew
+    bool keyboardPointer = false; // the arrows move the pointer, keys click
 
     bool operator==(const Settings&) const = default;
 };

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace torivela {
 
@@ -22,6 +24,16 @@ enum StageState : int32_t {
     StageGameOver = 3,
     StageClear = 4,
 };
+
+// Aim assist: a throw goes to the opponent drawn nearest the pointer when one
+// is within this many pixels of it.
+inline constexpr int32_t AimAssistRadius = 48;
+struct AimPoint {
+    int32_t x, y;
+};
+// The index of the point nearest (x, y) no farther than `radius`, or none.
+std::optional<size_t> NearestWithin(const std::vector<AimPoint>& points, int32_t x, int32_t y,
+                                    int32_t radius);
 
 // The stage number of the last stage started, for the state dump; -1 before any.
 extern int32_t currentStageNumber;
@@ -53,6 +65,8 @@ public:
     int32_t WaitFrames() const { return waitFrames; }
     Character* Player() const { return player; }
     PtrList<Character>& Enemies() { return enemies; }
+    // Hold-free play: the speed a click set going (0: none).
+    int32_t ToggledSpeed() const { return toggledSpeed; }
 
     static StageScene* Current();
 
@@ -68,6 +82,7 @@ private:
     int32_t stageTimer = 0;
     int32_t stageState = StageIdle;
     int32_t waitFrames = 0;
+    int32_t toggledSpeed = 0;
     Character* player = nullptr; // owned by the object manager
     PtrList<Character> enemies;  // the stage's enemies; owned by the object manager
     std::array<Animation*, 7> preloaded{};

@@ -1,6 +1,8 @@
 // Steering, snapping and the hand-over between mouse and controller.
 #include "input/ControllerPointer.h"
 
+#include "input/ScanCodes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -17,10 +19,30 @@ constexpr double FastSpeed = 12.0;
 constexpr int32_t RampFrames = 30;
 constexpr int32_t NudgePixels = 2; // per frame, d-pad without snap points
 
+uint32_t ArrowKeys(const KeyTable* keys) {
+    if (!keys) return 0;
+    const auto held = [&](uint8_t code) { return ((*keys)[code] & 0x80) != 0; };
+    return (held(scan::Up) ? pad::Up : 0) | (held(scan::Down) ? pad::Down : 0) |
+           (held(scan::Left) ? pad::Left : 0) | (held(scan::Right) ? pad::Right : 0);
+}
+
 } // namespace
 
-MouseReading ControllerPointer::Apply(const MouseReading& mouse, const JoystickReading& controller,
-                                      const std::vector<PointerSpot>& spots) {
+MouseReading ControllerPointer::Apply(const MouseReading& mouse, const JoystickReading& device,
+                                      const std::vector<PointerSpot>& spots, const KeyTable* keys) {
+    // The arrows snap like the d-pad where there are spots, else push the
+    // stick all the way over, unless the stick itself is pushed.
+    JoystickReading controller = device;
+    if (const uint32_t arrows = ArrowKeys(keys)) {
+        if (!spots.empty()) {
+            controller.dpad |= arrows;
+        } else if (std::abs(device.stickX) <= DeadZone && std::abs(device.stickY) <= DeadZone) {
+            controller.stickX =
+                ((arrows & pad::Right) ? StickRange : 0) - ((arrows & pad::Left) ? StickRange : 0);
+            controller.stickY =
+                ((arrows & pad::Down) ? StickRange : 0) - ((arrows & pad::Up) ? StickRange : 0);
+        }
+    }
     // The pointer starts where the mouse is; a moving mouse takes it back.
     const bool mouseMoved = seenMouse && (mouse.x != lastMouseX || mouse.y != lastMouseY);
     if (mouseMoved) controllerOwns = false;

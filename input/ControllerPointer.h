@@ -35,8 +35,10 @@ public:
 
     // This frame's mouse as the game sees it, from the real mouse and the
     // controller (all zero when there is none).
+    // With `arrows` (the keyboard pointer) the arrow keys work as the stick
+    // held all the way over, or as the d-pad where there are snap points.
     MouseReading Apply(const MouseReading& mouse, const JoystickReading& controller,
-                       const std::vector<PointerSpot>& spots);
+                       const std::vector<PointerSpot>& spots, const KeyTable* arrows = nullptr);
 
     // The stick's speed in percent of the usual (the player's setting).
     void SetSpeedPercent(int32_t percent) { speedPercent = percent; }

@@ -24,4 +24,13 @@ LineBreakClass ClassOf(uint8_t first, uint8_t second) {
     return BreakAnywhere;
 }
 
+bool LineBreaksAfter(int64_t used, int32_t advance, int64_t wrapWidth, int32_t current,
+                     int32_t next, int32_t second, int32_t third) {
+    // Room left after this cell, in cells; wide sums cannot overflow.
+    const auto roomFor = [&](int64_t cells) { return used + cells * advance < wrapWidth; };
+    if (!roomFor(1)) return true;
+    if (!roomFor(2) && current != NoLineEnd && next != NoLineStart) return true;
+    return !roomFor(3) && next == BreakAnywhere && second == NoLineStart && third == NoLineStart;
+}
+
 } // namespace torivela

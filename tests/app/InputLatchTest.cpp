@@ -92,5 +92,61 @@ TEST(InputLatch, RecordsTheWheelOnlyWhenItTurned) {
     EXPECT_EQ(replay.OutsidePause(), 0u);
 }
 
+// Hold-free and keyboard play: the options that steer the logic travel in the
+// settings line only when on (a line without them reads as before), and the
+// keys standing in for the mouse's buttons are recorded as the buttons, from
+// the live keyboard and from a headless one (the bot's) alike.
+TEST(InputLatch, HoldFreeOptionsTravelWithTheRecordingAndStandInKeysAreButtons) {
+    Settings fast;
+    fast.textSpeed = TextSpeed::Fast;
+    EXPECT_EQ(InputLatch::SettingsHeader(Settings{}), "");
+    EXPECT_EQ(InputLatch::SettingsHeader(fast),
+              "# settings text_speed=fast auto_advance=0 pause_when_inactive=0 "
+              "swap_mouse_buttons=0 pointer_speed=100 language=en");
+    Settings on;
+    on.toggleWalk = on.aimAssist = on.keyboardPointer = true;
+    EXPECT_EQ(InputLatch::SettingsHeader(on),
+              "# settings text_speed=normal auto_advance=0 pause_when_inactive=0 "
+              "swap_mouse_buttons=0 pointer_speed=100 language=en toggle_walk=1 aim_assist=1 "
+              "keyboard_pointer=1");
+
+    test::ScratchDir dir;
+    const std::string path = (dir.Path() / "keys.txt").string();
+    VirtualClock clock;
+    constexpr uint8_t Space = 0x39, RightShift = 0x36;
+    {
+        InputLatch latch(clock); // headless: the state is the keyboard
+        latch.SetBindings(on);
+        ASSERT_FALSE(latch.StartRecording(path, on));
+        latch.State().SetKey(RightShift, true);
+        latch.LatchFrame();
+        latch.RecordFrame();
+        EXPECT_TRUE(latch.State().mouse.buttons[1]);
+        EXPECT_EQ(latch.State().keys[RightShift], 0);
+    }
+    const std::vector<uint8_t> bytes = test::ReadFile(path);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+              InputLatch::SettingsHeader(on) + "\n0 0 0 2 0 0 0 -\n");
+    InputLatch replay(clock);
+    ASSERT_FALSE(replay.StartReplay(path));
+    Settings replayed;
+    replay.ApplyReplaySettings(replayed);
+    EXPECT_TRUE(replayed.toggleWalk && replayed.aimAssist && replayed.keyboardPointer);
+    EXPECT_FALSE(replayed.toggleRun || replayed.largeText);
+
+    HeadlessInput device;
+    InputLatch live(clock);
+    live.SetLive(&device);
+    live.SetBindings(on);
+    device.SetKey(Space, true);
+    live.LatchFrame();
+    EXPECT_TRUE(live.State().mouse.buttons[0]);
+    EXPECT_EQ(live.State().keys[Space], 0);
+    live.SetBindings(Settings{}); // off: Space is Space
+    live.LatchFrame();
+    EXPECT_FALSE(live.State().mouse.buttons[0]);
+    EXPECT_EQ(live.State().keys[Space], 0x80);
+}
+
 } // namespace
 } // namespace torivela

@@ -3,6 +3,7 @@
 #include "dialogue/HistoryView.h"
 #include "framework/DialogueHistory.h"
 #include "framework/InputSnapshot.h"
+#include "framework/Settings.h"
 #include "input/ScanCodes.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,30 @@ TEST(HistoryView, TheWheelOpensAndScrollsIt) {
     EXPECT_EQ(view.Scroll(), 0) << "stops at the newest";
     EXPECT_TRUE(view.IsOpen());
     inputSnapshot = InputSnapshot{};
+}
+
+// Larger text: the view wraps each page anew in the larger cells and shows
+// fewer, taller lines, so the same history scrolls further.
+TEST(HistoryView, LargerTextWrapsThePagesAnew) {
+    inputSnapshot = InputSnapshot{};
+    DialogueHistory history;
+    for (int i = 0; i < 12; ++i)
+        history.Add("", "A page long enough for two lines in the larger text only, yes.");
+    const auto oldest = [&](bool large) {
+        LiveSettings().largeText = large;
+        HistoryView view;
+        view.Open(history);
+        inputSnapshot.wheel = 1000;
+        view.Update(history);
+        inputSnapshot = InputSnapshot{};
+        return view.Scroll();
+    };
+    const int32_t normal = oldest(false);
+    const int32_t large = oldest(true);
+    LiveSettings() = Settings{};
+    // 12 lines in 20 visible; 24 lines in 15 visible.
+    EXPECT_EQ(normal, 0);
+    EXPECT_EQ(large, 24 - (HistoryView::Height - 32) / 26);
 }
 
 // The skip (Left Ctrl, or the controller's left shoulder: the same input bit)

@@ -53,5 +53,35 @@ TEST(AccessSettings, RowsStepStopAndFlip) {
     EXPECT_TRUE(s == Settings{});
 }
 
+// The hold-free, keyboard and larger-text switches: off by default, read
+// from the file, flipped by their rows and named in either language.
+TEST(AccessSettings, HoldFreeKeyboardAndLargerTextSwitches) {
+    const struct {
+        const char* key;
+        SettingRow row;
+        bool Settings::*field;
+    } switches[] = {
+        {"toggle_walk", SettingRow::ToggleWalk, &Settings::toggleWalk},
+        {"toggle_run", SettingRow::ToggleRun, &Settings::toggleRun},
+        {"aim_assist", SettingRow::AimAssist, &Settings::aimAssist},
+        {"large_text", SettingRow::LargeText, &Settings::largeText},
+        {"keyboard_pointer", SettingRow::KeyboardPointer, &Settings::keyboardPointer},
+    };
+    for (const auto& s : switches) {
+        EXPECT_FALSE(Settings{}.*s.field) << s.key;
+        Settings read;
+        std::vector<std::string> problems;
+        ReadSettings(std::string(s.key) + " = on\n", "a.ini", read, problems);
+        EXPECT_TRUE(problems.empty()) << s.key;
+        EXPECT_TRUE(read.*s.field) << s.key;
+        Settings flipped;
+        EXPECT_TRUE(ChangeRow(s.row, -1, flipped));
+        EXPECT_EQ(flipped, read) << s.key;
+        EXPECT_EQ(RowValue(s.row, flipped, true), "\x83\x49\x83\x93") << s.key; // オン
+        EXPECT_EQ(RowLabel(s.row, false).rfind("Access: ", 0), 0u) << s.key;
+        EXPECT_FALSE(RowLabel(s.row, true).empty());
+    }
+}
+
 } // namespace
 } // namespace torivela

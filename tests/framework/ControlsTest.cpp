@@ -121,3 +121,73 @@ TEST(Controls, TheDevicesAreTranslatedToTheGamesInput) {
 
 } // namespace
 } // namespace torivela
+
+namespace torivela {
+namespace {
+
+// The keys standing in for the mouse's buttons: bound like the other keys
+// (a taken key swaps), pressing the buttons only with the keyboard pointer on,
+// and read before the bindings move the game's keys.
+TEST(Controls, KeysStandInForTheMouseButtonsWithTheKeyboardPointer) {
+    constexpr uint8_t RightShift = 0x36, RightCtrl = 0x9D, Q = 0x10;
+    const Settings defaults;
+    EXPECT_EQ(defaults.keyBindings[static_cast<size_t>(KeyAction::Walk)], Space);
+    EXPECT_EQ(defaults.keyBindings[static_cast<size_t>(KeyAction::Throw)], RightShift);
+    EXPECT_EQ(defaults.keyBindings[static_cast<size_t>(KeyAction::Run)], RightCtrl);
+
+    KeyTable keys{};
+    keys[Space] = keys[RightShift] = keys[RightCtrl] = 0x80;
+    std::array<bool, 3> buttons{};
+    InputRemap off(defaults);
+    KeyTable same = keys;
+    off.MouseKeys(same, buttons);
+    EXPECT_EQ(same, keys);
+    EXPECT_EQ(buttons, (std::array<bool, 3>{}));
+
+    Settings s;
+    s.keyboardPointer = true;
+    BindKey(s, KeyAction::TurnPage, Space); // walk gets Return
+    BindKey(s, KeyAction::Run, Q);
+    EXPECT_EQ(s.keyBindings[static_cast<size_t>(KeyAction::Walk)], Return);
+    EXPECT_EQ(RowValue(SettingRow::WalkKey, s, false), "Return");
+    EXPECT_EQ(RowValue(SettingRow::RunKey, s, false), "Q");
+    InputRemap remap(s);
+    const struct {
+        uint8_t key;
+        std::array<bool, 3> pressed; // left, right, middle
+    } cases[] = {
+        {Return, {true, false, false}}, {RightShift, {false, true, false}},
+        {Q, {false, false, true}},      {RightCtrl, {false, false, false}}, // no longer run's
+        {Space, {false, false, false}},                                     // the page key now
+    };
+    for (const auto& c : cases) {
+        KeyTable table{};
+        table[c.key] = 0x80;
+        std::array<bool, 3> got{};
+        remap.MouseKeys(table, got);
+        remap.Keys(table);
+        EXPECT_EQ(got, c.pressed) << KeyName(c.key);
+        const bool taken = c.pressed[0] || c.pressed[1] || c.pressed[2];
+        const bool anyKey = std::any_of(table.begin(), table.end(), [](uint8_t k) { return k; });
+        EXPECT_EQ(anyKey, !taken) << KeyName(c.key) << ": a stand-in key is not also a key";
+    }
+    KeyTable space{};
+    space[Space] = 0x80;
+    std::array<bool, 3> none{};
+    remap.MouseKeys(space, none);
+    remap.Keys(space);
+    EXPECT_EQ(space[Return], 0x80) << "Space turns pages as Return";
+
+    // The panel's rows step them, swapping too; reset controls restores them.
+    Settings p;
+    ASSERT_TRUE(ChangeRow(SettingRow::ThrowKey, 1, p));
+    ASSERT_TRUE(ChangeRow(SettingRow::WalkKey, -1, p));
+    auto all = p.keyBindings;
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
+    ASSERT_TRUE(ChangeRow(SettingRow::ResetControls, 0, p));
+    EXPECT_EQ(p.keyBindings, defaults.keyBindings);
+}
+
+} // namespace
+} // namespace torivela

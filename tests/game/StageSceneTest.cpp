@@ -6,12 +6,14 @@
 #include "battle/Announcement.h"
 #include "battle/BattleState.h"
 #include "battle/Character.h"
+#include "core/MathTables.h"
 #include "core/Random.h"
 #include "dialogue/TalkWindow.h"
 #include "framework/DialogueSlots.h"
 #include "framework/GameServices.h"
 #include "framework/InputSnapshot.h"
 #include "framework/ObjectManager.h"
+#include "framework/Settings.h"
 #include "framework/WellKnownObjects.h"
 #include "game/StageEndFade.h"
 #include "game/StageScene.h"
@@ -420,6 +422,131 @@ TEST_F(StageSceneTest, MouseGivesThePlayerItsOrders) {
     EXPECT_EQ(p.state, Character::Throwing);
     EXPECT_EQ(p.targetX, inputSnapshot.mouseX * 256);
     EXPECT_EQ(p.targetY, inputSnapshot.mouseY * 256);
+}
+
+// Hold-free play: with toggle walk (run) a click of the left (middle) button
+// starts walking (running) toward the pointer, held or not, and the next
+// click of it stops; the other option's button still walks or runs while
+// held; a click on a dialogue page is the page's.
+TEST_F(StageSceneTest, ToggleWalkAndRunStartAndStopOnClicks) {
+    Start("stage 0");
+    StageFrame();
+    Character& p = *scene->Player();
+    p.ResetToIdle();
+    inputSnapshot.mouseX = p.screenX;
+    inputSnapshot.mouseY = p.screenY + 100;
+    LiveSettings().toggleWalk = true;
+    LiveSettings().toggleRun = true;
+    struct Step {
+        uint8_t left, middle;
+        int32_t targetSpeed;
+    };
+    const Step steps[] = {
+        {MousePressed, 0, 512},                  // starts walking
+        {MouseHeld, 0, 512},                     // held or not,
+        {MouseReleased, 0, 512},                 //
+        {0, 0, 512},                             // it walks on
+        {0, MousePressed, 1024},                 // a middle click runs instead
+        {0, 0, 1024},                            //
+        {MousePressed, 0, 512},                  // a left click walks again
+        {MousePressed | MouseDoubleClick, 0, 0}, // and the next one stops
+        {0, 0, 0},                               //
+        {0, MousePressed, 1024},                 //
+        {0, MousePressed | MouseDoubleClick, 0}, // the same for running
+    };
+    for (const Step& step : steps) {
+        inputSnapshot.mouseButton = {step.left, 0, step.middle};
+        scene->Update();
+        EXPECT_EQ(p.targetSpeed, step.targetSpeed);
+        EXPECT_EQ(scene->ToggledSpeed(), step.targetSpeed);
+        EXPECT_EQ(p.targetAngle, AngleOf(0, 100)) << "toward the pointer below";
+    }
+    // Only walk toggles: the middle button runs while held, as always.
+    LiveSettings().toggleRun = false;
+    for (const Step& step : {Step{MousePressed, 0, 512}, Step{0, MouseHeld, 1024}, Step{0, 0, 512},
+                             Step{MousePressed, 0, 0}}) {
+        inputSnapshot.mouseButton = {step.left, 0, step.middle};
+        scene->Update();
+        EXPECT_EQ(p.targetSpeed, step.targetSpeed);
+    }
+    // Turning the option off stops a walk it started.
+    inputSnapshot.mouseButton = {MousePressed, 0, 0};
+    scene->Update();
+    LiveSettings().toggleWalk = false;
+    inputSnapshot.mouseButton = {0, 0, 0};
+    scene->Update();
+    EXPECT_EQ(p.targetSpeed, 0);
+    EXPECT_EQ(scene->ToggledSpeed(), 0);
+    LiveSettings() = Settings{};
+}
+
+// Aim assist: a throw goes to where the opponent drawn nearest the pointer
+// stands when it is within the radius, to the pointer otherwise; dead ones
+// are passed over. Off, the pointer is the target.
+TEST_F(StageSceneTest, AimAssistSnapsAThrowToTheNearestOpponentWithinItsRadius) {
+    Start("stage 1"); // three opponents
+    StageFrame();
+    Character& p = *scene->Player();
+    std::vector<Character*> foes;
+    for (Character* c = scene->Enemies().First(); c; c = scene->Enemies().Next())
+        foes.push_back(c);
+    ASSERT_EQ(foes.size(), 3u);
+    const auto place = [](Character& c, int32_t x, int32_t y) {
+        c.x = x * 256;
+        c.y = y * 256;
+        c.z = 0;
+        c.screenX = x;
+        c.screenY = y;
+    };
+    place(*foes[0], 100, 100);
+    place(*foes[1], 130, 100);
+    place(*foes[2], 400, 300);
+    const int32_t r = AimAssistRadius;
+    const struct {
+        int32_t x, y;
+        bool assist;
+        int32_t wantX, wantY;
+    } cases[] = {
+        {110, 110, true, 100, 100},                 // nearest of two within the radius
+        {125, 95, true, 130, 100},                  //
+        {400 + r, 300, true, 400, 300},             // on the radius
+        {400 + r + 1, 300, true, 400 + r + 1, 300}, // just outside: the pointer
+        {110, 110, false, 110, 110},                // off
+    };
+    for (const auto& c : cases) {
+        LiveSettings().aimAssist = c.assist;
+        p.ResetToIdle();
+        inputSnapshot.mouseX = c.x;
+        inputSnapshot.mouseY = c.y;
+        inputSnapshot.mouseButton = {0, MousePressed, 0};
+        scene->Update();
+        ASSERT_EQ(p.state, Character::Throwing);
+        EXPECT_EQ(p.targetX, c.wantX * 256) << c.x << "," << c.y;
+        EXPECT_EQ(p.targetY, c.wantY * 256) << c.x << "," << c.y;
+        inputSnapshot.mouseButton = {0, 0, 0};
+        place(*foes[0], 100, 100);
+        place(*foes[1], 130, 100);
+        place(*foes[2], 400, 300);
+    }
+    KillWithBombs(*foes[0]);
+    place(*foes[0], 100, 100);
+    LiveSettings().aimAssist = true;
+    p.ResetToIdle();
+    inputSnapshot.mouseX = 105;
+    inputSnapshot.mouseY = 100;
+    inputSnapshot.mouseButton = {0, MousePressed, 0};
+    scene->Update();
+    EXPECT_EQ(p.targetX, 130 * 256) << "the fallen one is passed over";
+    LiveSettings() = Settings{};
+}
+
+TEST(AimAssist, NearestWithinPicksTheClosestInsideTheRadius) {
+    const std::vector<AimPoint> points = {{0, 0}, {10, 0}, {50, 50}};
+    EXPECT_EQ(NearestWithin(points, 6, 0, 48), std::optional<size_t>(1));
+    EXPECT_EQ(NearestWithin(points, 4, 0, 48), std::optional<size_t>(0));
+    EXPECT_EQ(NearestWithin(points, 50, 50 + 48, 48), std::optional<size_t>(2));
+    EXPECT_EQ(NearestWithin(points, 50, 50 + 49, 48), std::nullopt);
+    EXPECT_EQ(NearestWithin({}, 0, 0, 48), std::nullopt);
 }
 
 } // namespace

@@ -73,7 +73,7 @@ TEST(ControllerPointer, WhicheverMovedLastOwnsThePointer) {
     EXPECT_EQ(seen.x, 200);
     seen = pointer.Apply(Mouse(200, 150), Stick(-32767, 0), {});
     EXPECT_TRUE(pointer.ControllerOwns());
-    EXPECT_EQ(seen.x, 195); // from where the mouse left it
+    EXPECT_EQ(seen.x, 195);                                   // from where the mouse left it
     EXPECT_EQ(pointer.Apply(Mouse(200, 150), {}, {}).x, 195); // a still mouse does not take it back
     seen = pointer.Apply(Mouse(201, 150), {}, {});
     EXPECT_FALSE(pointer.ControllerOwns());
@@ -120,6 +120,65 @@ TEST(ControllerPointer, DpadStepsBetweenSpots) {
     for (int frame = 0; frame < 10; ++frame)
         pointer.Apply(mouse, Stick(0, 0, 0, pad::Up), menu);
     EXPECT_EQ(pointer.Y(), 370);
+}
+
+} // namespace
+} // namespace torivela
+
+namespace torivela {
+namespace {
+
+// The keyboard pointer: the arrows push the stick all the way over (at the
+// player's pointer speed), snap between spots like the d-pad, and take the
+// pointer from the mouse; without the table they do nothing.
+TEST(ControllerPointer, ArrowKeysStandInForTheStickAndTheDpad) {
+    constexpr uint8_t Up = 0xC8, Left = 0xCB, Right = 0xCD;
+    const MouseReading mouse = Mouse(0, 100);
+    KeyTable keys{};
+    keys[Right] = 0x80;
+
+    ControllerPointer ignored;
+    ignored.Apply(mouse, {}, {});
+    EXPECT_EQ(ignored.Apply(mouse, {}, {}).x, 0) << "no table: the arrows are not the pointer's";
+    EXPECT_FALSE(ignored.ControllerOwns());
+
+    ControllerPointer pointer;
+    pointer.SetSpeedPercent(200);
+    pointer.Apply(mouse, {}, {}, &keys);
+    EXPECT_TRUE(pointer.ControllerOwns());
+    EXPECT_EQ(pointer.X(), 8) << "the stick's first step, at twice the speed";
+    std::vector<int32_t> steps;
+    for (int frame = 0; frame < 30; ++frame) {
+        const int32_t before = pointer.X();
+        pointer.Apply(mouse, {}, {}, &keys);
+        steps.push_back(pointer.X() - before);
+    }
+    EXPECT_EQ(steps.back(), 24) << "held, it speeds up as the stick does";
+    // Opposite arrows cancel; up and left together go diagonally.
+    keys[Left] = 0x80;
+    const int32_t x = pointer.X();
+    pointer.Apply(mouse, {}, {}, &keys);
+    EXPECT_EQ(pointer.X(), x);
+    keys[Right] = 0;
+    keys[Up] = 0x80;
+    pointer.Apply(mouse, {}, {}, &keys);
+    EXPECT_LT(pointer.X(), x);
+    EXPECT_LT(pointer.Y(), 100);
+    // A moving mouse takes the pointer back.
+    keys = {};
+    pointer.Apply(Mouse(300, 300), {}, {}, &keys);
+    EXPECT_FALSE(pointer.ControllerOwns());
+
+    // With spots (the title's items) a press steps to the next one, once.
+    const std::vector<PointerSpot> spots = {{320, 330}, {320, 370}, {320, 410}};
+    ControllerPointer menu;
+    KeyTable down{};
+    down[0xD0] = 0x80;
+    menu.Apply(Mouse(320, 330), {}, spots, &keys);
+    menu.Apply(Mouse(320, 330), {}, spots, &down);
+    EXPECT_EQ(menu.Y(), 370);
+    menu.Apply(Mouse(320, 330), {}, spots, &down);
+    EXPECT_EQ(menu.Y(), 370) << "held, it does not step again";
 }
 
 } // namespace
