@@ -79,12 +79,18 @@ struct Dither : RuleBase {
     }
 };
 
-// The destination averaged with a colour where the source is not 0.
+// The destination averaged with a colour where the source is not 0. In packed
+// form each field is the average of the two fields, and a field of six bits
+// loses its low bit (the 8-bit average keeps five of them); `fields` is the
+// pixel of white, whose fields have exactly the bits that can be set.
 struct Tint : RuleBase {
+    static constexpr bool HasVector = true;
     Rgb colour;
     const PixelFormat& format;
+    uint16_t colourPixel, halfMask, fields;
     Tint(uint32_t colour, const PixelFormat& format)
-        : colour(format.UnpackRgb(colour & 0xFFFF)), format(format) {}
+        : colour(format.UnpackRgb(colour & 0xFFFF)), format(format), colourPixel(Low16(colour)),
+          halfMask(Low16(format.HalfMask())), fields(format.PackRgb(255, 255, 255)) {}
     uint16_t Pixel(uint16_t s, uint16_t d, int32_t) const {
         if (!s) return d;
         Rgb c = format.UnpackRgb(d);
@@ -110,9 +116,7 @@ template <bool Keyed> struct Arithmetic : RuleBase {
     static constexpr bool HasVector = true;
     BlendMasks masks;
     explicit Arithmetic(const BlendMasks& m) : masks(m) {}
-    static bool Skips(uint16_t s) {
-        return Keyed && s == 0;
-    }
+    static bool Skips(uint16_t s) { return Keyed && s == 0; }
 };
 
 // Alpha (4) and, with SkipEqual, AlphaChanged (5). Weights strictly between 0
@@ -135,6 +139,19 @@ template <bool Keyed> using AlphaBetween = Alpha<Keyed, false, false>;
 template <bool Keyed> using AlphaAny = Alpha<Keyed, false, true>;
 template <bool Keyed> using AlphaChangedBetween = Alpha<Keyed, true, false>;
 template <bool Keyed> using AlphaChangedAny = Alpha<Keyed, true, true>;
+
+// An alpha fill (FillRect in mode 4 with a weight strictly between 0 and
+// 32): the colour's weighted part, the same for every pixel, added to the
+// weighted destination. The source is not used.
+struct AlphaFill : Arithmetic<false> {
+    int32_t w;
+    uint32_t colourPart;
+    AlphaFill(const BlendMasks& m, int32_t alpha, uint32_t colour)
+        : Arithmetic<false>(m), w(alpha >> 3), colourPart(Scale(colour, w, m)) {}
+    uint16_t Pixel(uint16_t, uint16_t d, int32_t) const {
+        return Low16(Scale(d, 32 - w, this->masks) + colourPart);
+    }
+};
 
 template <bool Keyed> struct Half : Arithmetic<Keyed> {
     using Arithmetic<Keyed>::Arithmetic;

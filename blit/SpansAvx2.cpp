@@ -44,14 +44,14 @@ inline Vec Xor(Vec a, Vec b) {
 inline Vec AndNot(Vec mask, Vec b) {
     return _mm256_andnot_si256(mask, b);
 }
+inline Vec Select(Vec mask, Vec a, Vec b) {
+    return _mm256_blendv_epi8(b, a, mask);
+}
 inline Vec Add(Vec a, Vec b) {
     return _mm256_add_epi16(a, b);
 }
 inline Vec Sub(Vec a, Vec b) {
     return _mm256_sub_epi16(a, b);
-}
-inline Vec AvgU(Vec a, Vec b) {
-    return _mm256_avg_epu16(a, b);
 }
 inline Vec CmpEq(Vec a, Vec b) {
     return _mm256_cmpeq_epi16(a, b);
@@ -59,14 +59,8 @@ inline Vec CmpEq(Vec a, Vec b) {
 inline Vec MulHiU(Vec a, Vec b) {
     return _mm256_mulhi_epu16(a, b);
 }
-template <int N> inline Vec ShiftLeft(Vec a) {
-    return _mm256_slli_epi16(a, N);
-}
 template <int N> inline Vec ShiftRightU(Vec a) {
     return _mm256_srli_epi16(a, N);
-}
-template <int N> inline Vec ShiftRightS(Vec a) {
-    return _mm256_srai_epi16(a, N);
 }
 
 #include "blit/VectorKernels.inl"
