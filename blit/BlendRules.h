@@ -17,6 +17,8 @@ namespace torivela::rules {
 struct RuleBase {
     static constexpr bool HasVector = false;
     static constexpr bool IsPlainCopy = false;
+    // Whether Pixel depends on the row or the walk index.
+    static constexpr bool UsesPosition = false;
     void BeginRow(int32_t /*row*/) {}
 };
 
@@ -40,6 +42,7 @@ struct Silhouette : RuleBase {
 
 // Copy where the destination coordinate sum (x + y) is odd.
 struct Checker : RuleBase {
+    static constexpr bool UsesPosition = true;
     int32_t origin; // dx + dy
     int32_t rowParity = 0;
     explicit Checker(int32_t origin) : origin(origin) {}
@@ -53,6 +56,7 @@ struct Checker : RuleBase {
 // sum is that of the unmirrored source position (sx + i, sy + row) when drawn
 // at the same size, and the destination column alone when stretched.
 struct CheckerSilhouette : RuleBase {
+    static constexpr bool UsesPosition = true;
     uint16_t colour;
     int32_t origin;
     bool followsRow;
@@ -68,6 +72,7 @@ struct CheckerSilhouette : RuleBase {
 
 // Ordered dither of stretched Checker: one 4 x 4 pattern per level.
 struct Dither : RuleBase {
+    static constexpr bool UsesPosition = true;
     const DitherPattern& pattern;
     int32_t dx, dy;
     const std::array<uint8_t, 4>* row = nullptr;

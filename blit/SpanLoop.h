@@ -70,8 +70,8 @@ inline bool RowsAreOneRun(const uint16_t* const* rows, int32_t first, int32_t h,
 }
 
 template <class Rule> void RunRows(const BlitJob& job, Rule rule) {
-    if constexpr (Rule::IsPlainCopy) {
-        // Whole-width copies between same-width surfaces move one block.
+    if constexpr (!Rule::UsesPosition) {
+        // Whole-width draws between same-width surfaces blend one block.
         if (!job.mirror && RowsAreOneRun(job.srcRows, job.sy, job.h, job.w) &&
             RowsAreOneRun(job.dstRows, job.dy, job.h, job.w)) {
             BlendSpan(job.dstRows[job.dy] + job.dx, job.srcRows[job.sy] + job.sx, job.w * job.h,
