@@ -149,6 +149,7 @@ template <bool Keyed> using AlphaChangedAny = Alpha<Keyed, true, true>;
 // 32): the colour's weighted part, the same for every pixel, added to the
 // weighted destination. The source is not used.
 struct AlphaFill : Arithmetic<false> {
+    using FillOnly = void;
     int32_t w;
     uint32_t colourPart;
     AlphaFill(const BlendMasks& m, int32_t alpha, uint32_t colour)

@@ -46,6 +46,37 @@ inline void BlendSpan(uint16_t* d, const uint16_t* s, int32_t n, const Rule& rul
     PortableSpan(d, s, n, rule);
 }
 
+// Rules whose doubled spans run in vector registers.
+template <class Rule>
+constexpr bool HasDoubledVector =
+    Rule::HasVector && !Rule::IsPlainCopy && !Rule::UsesPosition && !requires {
+    typename Rule::FillOnly;
+};
+
+// 2n destination pixels from n source pixels, each twice: on a vector path
+// without a widened copy of the row; false (nothing done) where the rule or the
+// path has no such loop.
+template <class Rule>
+inline bool BlendSpanDoubled(uint16_t* d, const uint16_t* s, int32_t n, const Rule& rule) {
+    if constexpr (HasDoubledVector<Rule>) {
+        switch (ActiveBlitPath()) {
+#ifdef TORIVELA_BLIT_AVX2
+        case BlitPath::Avx2:
+            avx2::SpanDoubled(d, s, n, rule);
+            return true;
+#endif
+#ifdef TORIVELA_BLIT_SSE2
+        case BlitPath::Sse2:
+            sse2::SpanDoubled(d, s, n, rule);
+            return true;
+#endif
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 // A same-size draw after clipping: destination (dx, dy), source (sx, sy),
 // w x h pixels; mirrored draws read each source row right to left.
 struct BlitJob {

@@ -32,6 +32,16 @@ inline Vec Load(const uint16_t* p) {
 inline void Store(uint16_t* p, Vec v) {
     _mm256_storeu_si256(reinterpret_cast<Vec*>(p), v);
 }
+// Each pixel of v twice: the first half of v, then the second (the unpacks
+// work within 128-bit halves, so each quarter is first moved to its half).
+inline Vec DoubleLow(Vec v) {
+    Vec q = _mm256_permute4x64_epi64(v, 0x50);
+    return _mm256_unpacklo_epi16(q, q);
+}
+inline Vec DoubleHigh(Vec v) {
+    Vec q = _mm256_permute4x64_epi64(v, 0xFA);
+    return _mm256_unpacklo_epi16(q, q);
+}
 inline Vec And(Vec a, Vec b) {
     return _mm256_and_si256(a, b);
 }

@@ -20,17 +20,22 @@ namespace torivela {
 namespace {
 
 // For each of n destination positions the source position it reads: the source
-// advances by size / n per destination step, carrying the remainder.
+// advances by size / n per destination step, carrying the remainder (kept
+// below n, so each step is the quotient or one more).
 std::vector<int32_t> NearestTable(int32_t start, int32_t size, int32_t n, bool reversed) {
     std::vector<int32_t> table(static_cast<size_t>(n));
-    int32_t pos = start;
-    int64_t acc = 0;
+    const int32_t quotient = size / n, remainder = size % n;
+    const int32_t sign = reversed ? -1 : 1;
+    int32_t pos = start, acc = 0;
     for (int32_t i = 0; i < n; ++i) {
         table[i] = pos;
-        acc += size;
-        int64_t steps = acc / n;
-        acc -= steps * n;
-        pos += static_cast<int32_t>(reversed ? -steps : steps);
+        acc += remainder;
+        int32_t steps = quotient;
+        if (acc >= n) {
+            acc -= n;
+            ++steps;
+        }
+        pos += sign * steps;
     }
     return table;
 }
@@ -72,6 +77,14 @@ template <class Rule> void RunStretched(const StretchJob& job, Rule rule) {
     for (int32_t j = 0; j < job.r.dh; ++j) {
         const int32_t sourceRow = job.rows[j];
         const uint16_t* s = job.srcRows[sourceRow];
+        rule.BeginRow(j);
+        uint16_t* d = job.dstRows[job.r.dy + j] + job.r.dx;
+        // Doubled straight from the source row where the source cannot be the
+        // row being written.
+        if (job.widening == Widening::Double && !job.sameSurface &&
+            BlendSpanDoubled(d, s + job.r.sx, job.r.sw, rule)) {
+            continue;
+        }
         if (job.widening == Widening::None) {
             s += job.r.sx;
         } else {
@@ -86,8 +99,7 @@ template <class Rule> void RunStretched(const StretchJob& job, Rule rule) {
             }
             s = widened;
         }
-        rule.BeginRow(j);
-        BlendSpan(job.dstRows[job.r.dy + j] + job.r.dx, s, dw, rule);
+        BlendSpan(d, s, dw, rule);
     }
 }
 

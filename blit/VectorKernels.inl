@@ -285,6 +285,34 @@ template <class Rule> void Span(uint16_t* d, const uint16_t* s, int32_t n, const
         d[i] = rule.Pixel(s[i], d[i], i);
 }
 
+// A span of 2n destination pixels from n source pixels, each source pixel
+// twice, for rules that do not look at the position.
+template <class Rule>
+void SpanDoubled(uint16_t* d, const uint16_t* s, int32_t n, const Rule& rule) {
+    int32_t k = 0;
+    const Kernel<Rule> kernel(rule);
+    auto loop = [&](const auto& local) {
+        for (; k + Lanes <= n; k += Lanes) {
+            Vec v = Load(s + k);
+            Vec lo = DoubleLow(v), hi = DoubleHigh(v);
+            Vec d0 = Load(d + 2 * k), d1 = Load(d + 2 * k + Lanes);
+            Store(d + 2 * k, local(lo, d0));
+            Store(d + 2 * k + Lanes, local(hi, d1));
+        }
+    };
+    if (kernel.Ok()) {
+        if constexpr (requires { kernel.With([](const auto&) {}); }) {
+            kernel.With([&](const auto local) { loop(local); });
+        } else {
+            loop(kernel);
+        }
+    }
+    for (; k < n; ++k) {
+        d[2 * k] = rule.Pixel(s[k], d[2 * k], 2 * k);
+        d[2 * k + 1] = rule.Pixel(s[k], d[2 * k + 1], 2 * k + 1);
+    }
+}
+
 // Every rule with a vector form; BlendSpan reaches these through VectorSpans.h.
 template void Span(uint16_t*, const uint16_t*, int32_t, const rules::KeyedCopy&);
 template void Span(uint16_t*, const uint16_t*, int32_t, const rules::Silhouette&);
@@ -308,3 +336,40 @@ template void Span(uint16_t*, const uint16_t*, int32_t, const rules::ColourOpera
 template void Span(uint16_t*, const uint16_t*, int32_t, const rules::ColourOperand<false, true>&);
 template void Span(uint16_t*, const uint16_t*, int32_t, const rules::ColourOperand<true, false>&);
 template void Span(uint16_t*, const uint16_t*, int32_t, const rules::ColourOperand<true, true>&);
+template void SpanDoubled(uint16_t*, const uint16_t*, int32_t, const rules::KeyedCopy&);
+template void SpanDoubled(uint16_t*, const uint16_t*, int32_t, const rules::Silhouette&);
+template void SpanDoubled(uint16_t*, const uint16_t*, int32_t,
+                          const rules::Alpha<false, false, false>&);
+template void SpanDoubled(uint16_t*, const uint16_t*, int32_t,
+                          const rules::Alpha<false, false, true>&);
+template void SpanDoubled(uint16_t*, const uint16_t*, int32_t,
+                          const rules::Alpha<false, true, false>&);
+template void SpanDoubled(uint16_t*, const uint16_t*, int32_t,
+                          const rules::Alpha<false, true, true>&);
+template void SpanDoubled(uint16_t*, const uint16_t*, int32_t,
+                          const rules::Alpha<true, false, false>&);
+template void SpanDoubled(uint16_t*, const uint16_t*, int32_t,
+                          const rules::Alpha<true, false, true>&);
+template void SpanDoubled(uint16_t*, const uint16_t*, int32_t,
+                          const rules::Alpha<true, true, false>&);
+template void SpanDoubled(uint16_t*, const uint16_t*, int32_t,
+                          const rules::Alpha<true, true, true>&);
+template void SpanDoubled(uint16_t*, const uint16_t*, int32_t, const rules::Tint&);
+template void SpanDoubled(uint16_t*, const uint16_t*, int32_t, const rules::Half<false>&);
+template void SpanDoubled(uint16_t*, const uint16_t*, int32_t, const rules::Half<true>&);
+template void SpanDoubled(uint16_t*, const uint16_t*, int32_t,
+                          const rules::AddSubtract<false, false>&);
+template void SpanDoubled(uint16_t*, const uint16_t*, int32_t,
+                          const rules::AddSubtract<false, true>&);
+template void SpanDoubled(uint16_t*, const uint16_t*, int32_t,
+                          const rules::AddSubtract<true, false>&);
+template void SpanDoubled(uint16_t*, const uint16_t*, int32_t,
+                          const rules::AddSubtract<true, true>&);
+template void SpanDoubled(uint16_t*, const uint16_t*, int32_t,
+                          const rules::ColourOperand<false, false>&);
+template void SpanDoubled(uint16_t*, const uint16_t*, int32_t,
+                          const rules::ColourOperand<false, true>&);
+template void SpanDoubled(uint16_t*, const uint16_t*, int32_t,
+                          const rules::ColourOperand<true, false>&);
+template void SpanDoubled(uint16_t*, const uint16_t*, int32_t,
+                          const rules::ColourOperand<true, true>&);
