@@ -53,21 +53,22 @@ constexpr bool HasDoubledVector =
     typename Rule::FillOnly;
 };
 
-// 2n destination pixels from n source pixels, each twice: on a vector path
-// without a widened copy of the row; false (nothing done) where the rule or the
-// path has no such loop.
+// 2n destination pixels from n source pixels, each twice, into d and into
+// `second` unless it is null: on a vector path without a widened copy of the
+// row; false (nothing done) where the rule or the path has no such loop.
 template <class Rule>
-inline bool BlendSpanDoubled(uint16_t* d, const uint16_t* s, int32_t n, const Rule& rule) {
+inline bool BlendSpanDoubled(uint16_t* d, uint16_t* second, const uint16_t* s, int32_t n,
+                             const Rule& rule) {
     if constexpr (HasDoubledVector<Rule>) {
         switch (ActiveBlitPath()) {
 #ifdef TORIVELA_BLIT_AVX2
         case BlitPath::Avx2:
-            avx2::SpanDoubled(d, s, n, rule);
+            avx2::SpanDoubled(d, second, s, n, rule);
             return true;
 #endif
 #ifdef TORIVELA_BLIT_SSE2
         case BlitPath::Sse2:
-            sse2::SpanDoubled(d, s, n, rule);
+            sse2::SpanDoubled(d, second, s, n, rule);
             return true;
 #endif
         default:

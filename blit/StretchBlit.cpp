@@ -80,10 +80,14 @@ template <class Rule> void RunStretched(const StretchJob& job, Rule rule) {
         rule.BeginRow(j);
         uint16_t* d = job.dstRows[job.r.dy + j] + job.r.dx;
         // Doubled straight from the source row where the source cannot be the
-        // row being written.
-        if (job.widening == Widening::Double && !job.sameSurface &&
-            BlendSpanDoubled(d, s + job.r.sx, job.r.sw, rule)) {
-            continue;
+        // row being written, into the next row too when it shows the same one.
+        if (job.widening == Widening::Double && !job.sameSurface) {
+            const bool twice = j + 1 < job.r.dh && job.rows[j + 1] == sourceRow;
+            uint16_t* second = twice ? job.dstRows[job.r.dy + j + 1] + job.r.dx : nullptr;
+            if (BlendSpanDoubled(d, second, s + job.r.sx, job.r.sw, rule)) {
+                j += twice ? 1 : 0;
+                continue;
+            }
         }
         if (job.widening == Widening::None) {
             s += job.r.sx;

@@ -286,18 +286,29 @@ template <class Rule> void Span(uint16_t* d, const uint16_t* s, int32_t n, const
 }
 
 // A span of 2n destination pixels from n source pixels, each source pixel
-// twice, for rules that do not look at the position.
+// twice, for rules that do not look at the position; into `second` as well
+// (another row, the same source row) unless it is null.
 template <class Rule>
-void SpanDoubled(uint16_t* d, const uint16_t* s, int32_t n, const Rule& rule) {
+void SpanDoubled(uint16_t* d, uint16_t* second, const uint16_t* s, int32_t n, const Rule& rule) {
     int32_t k = 0;
     const Kernel<Rule> kernel(rule);
     auto loop = [&](const auto& local) {
-        for (; k + Lanes <= n; k += Lanes) {
-            Vec v = Load(s + k);
-            Vec lo = DoubleLow(v), hi = DoubleHigh(v);
-            Vec d0 = Load(d + 2 * k), d1 = Load(d + 2 * k + Lanes);
-            Store(d + 2 * k, local(lo, d0));
-            Store(d + 2 * k + Lanes, local(hi, d1));
+        auto blend = [&](uint16_t* row, Vec lo, Vec hi) {
+            Vec d0 = Load(row + 2 * k), d1 = Load(row + 2 * k + Lanes);
+            Store(row + 2 * k, local(lo, d0));
+            Store(row + 2 * k + Lanes, local(hi, d1));
+        };
+        if (second) {
+            for (; k + Lanes <= n; k += Lanes) {
+                Vec v = Load(s + k);
+                blend(d, DoubleLow(v), DoubleHigh(v));
+                blend(second, DoubleLow(v), DoubleHigh(v));
+            }
+        } else {
+            for (; k + Lanes <= n; k += Lanes) {
+                Vec v = Load(s + k);
+                blend(d, DoubleLow(v), DoubleHigh(v));
+            }
         }
     };
     if (kernel.Ok()) {
@@ -308,8 +319,11 @@ void SpanDoubled(uint16_t* d, const uint16_t* s, int32_t n, const Rule& rule) {
         }
     }
     for (; k < n; ++k) {
-        d[2 * k] = rule.Pixel(s[k], d[2 * k], 2 * k);
-        d[2 * k + 1] = rule.Pixel(s[k], d[2 * k + 1], 2 * k + 1);
+        for (uint16_t* row : {d, second}) {
+            if (!row) continue;
+            row[2 * k] = rule.Pixel(s[k], row[2 * k], 2 * k);
+            row[2 * k + 1] = rule.Pixel(s[k], row[2 * k + 1], 2 * k + 1);
+        }
     }
 }
 
@@ -336,40 +350,41 @@ template void Span(uint16_t*, const uint16_t*, int32_t, const rules::ColourOpera
 template void Span(uint16_t*, const uint16_t*, int32_t, const rules::ColourOperand<false, true>&);
 template void Span(uint16_t*, const uint16_t*, int32_t, const rules::ColourOperand<true, false>&);
 template void Span(uint16_t*, const uint16_t*, int32_t, const rules::ColourOperand<true, true>&);
-template void SpanDoubled(uint16_t*, const uint16_t*, int32_t, const rules::KeyedCopy&);
-template void SpanDoubled(uint16_t*, const uint16_t*, int32_t, const rules::Silhouette&);
-template void SpanDoubled(uint16_t*, const uint16_t*, int32_t,
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t, const rules::KeyedCopy&);
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t, const rules::Silhouette&);
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
                           const rules::Alpha<false, false, false>&);
-template void SpanDoubled(uint16_t*, const uint16_t*, int32_t,
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
                           const rules::Alpha<false, false, true>&);
-template void SpanDoubled(uint16_t*, const uint16_t*, int32_t,
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
                           const rules::Alpha<false, true, false>&);
-template void SpanDoubled(uint16_t*, const uint16_t*, int32_t,
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
                           const rules::Alpha<false, true, true>&);
-template void SpanDoubled(uint16_t*, const uint16_t*, int32_t,
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
                           const rules::Alpha<true, false, false>&);
-template void SpanDoubled(uint16_t*, const uint16_t*, int32_t,
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
                           const rules::Alpha<true, false, true>&);
-template void SpanDoubled(uint16_t*, const uint16_t*, int32_t,
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
                           const rules::Alpha<true, true, false>&);
-template void SpanDoubled(uint16_t*, const uint16_t*, int32_t,
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
                           const rules::Alpha<true, true, true>&);
-template void SpanDoubled(uint16_t*, const uint16_t*, int32_t, const rules::Tint&);
-template void SpanDoubled(uint16_t*, const uint16_t*, int32_t, const rules::Half<false>&);
-template void SpanDoubled(uint16_t*, const uint16_t*, int32_t, const rules::Half<true>&);
-template void SpanDoubled(uint16_t*, const uint16_t*, int32_t,
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t, const rules::Tint&);
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
+                          const rules::Half<false>&);
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t, const rules::Half<true>&);
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
                           const rules::AddSubtract<false, false>&);
-template void SpanDoubled(uint16_t*, const uint16_t*, int32_t,
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
                           const rules::AddSubtract<false, true>&);
-template void SpanDoubled(uint16_t*, const uint16_t*, int32_t,
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
                           const rules::AddSubtract<true, false>&);
-template void SpanDoubled(uint16_t*, const uint16_t*, int32_t,
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
                           const rules::AddSubtract<true, true>&);
-template void SpanDoubled(uint16_t*, const uint16_t*, int32_t,
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
                           const rules::ColourOperand<false, false>&);
-template void SpanDoubled(uint16_t*, const uint16_t*, int32_t,
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
                           const rules::ColourOperand<false, true>&);
-template void SpanDoubled(uint16_t*, const uint16_t*, int32_t,
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
                           const rules::ColourOperand<true, false>&);
-template void SpanDoubled(uint16_t*, const uint16_t*, int32_t,
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
                           const rules::ColourOperand<true, true>&);
