@@ -101,14 +101,27 @@ inline bool RowsAreOneRun(const uint16_t* const* rows, int32_t first, int32_t h,
                       rows[first + h - 1] - rows[first] == static_cast<ptrdiff_t>(h - 1) * w);
 }
 
+// Whether n pixels from a and n pixels from b share no memory.
+inline bool Apart(const uint16_t* a, const uint16_t* b, size_t n) {
+    const auto x = reinterpret_cast<uintptr_t>(a), y = reinterpret_cast<uintptr_t>(b);
+    return x + n * sizeof(uint16_t) <= y || y + n * sizeof(uint16_t) <= x;
+}
+
 template <class Rule> void RunRows(const BlitJob& job, Rule rule) {
     if constexpr (!Rule::UsesPosition) {
-        // Whole-width draws between same-width surfaces blend one block.
+        // Whole-width draws between same-width surfaces blend one block; a
+        // blend reads what it writes, so only where the source and the
+        // destination do not overlap (a block copy moves like memmove, as
+        // before).
         if (!job.mirror && RowsAreOneRun(job.srcRows, job.sy, job.h, job.w) &&
             RowsAreOneRun(job.dstRows, job.dy, job.h, job.w)) {
-            BlendSpan(job.dstRows[job.dy] + job.dx, job.srcRows[job.sy] + job.sx, job.w * job.h,
-                      rule);
-            return;
+            uint16_t* d = job.dstRows[job.dy] + job.dx;
+            const uint16_t* s = job.srcRows[job.sy] + job.sx;
+            const auto n = static_cast<size_t>(job.w) * static_cast<size_t>(job.h);
+            if (Rule::IsPlainCopy || Apart(d, s, n)) {
+                BlendSpan(d, s, static_cast<int32_t>(n), rule);
+                return;
+            }
         }
     }
     uint16_t* reversed = job.mirror ? ScratchRow(static_cast<size_t>(job.w)).data() : nullptr;

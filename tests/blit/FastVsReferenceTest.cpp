@@ -171,6 +171,21 @@ TEST_P(FastVsReferenceTest, WideRowsUseEveryVectorGroup) {
     }
 }
 
+// A narrow surface drawn onto itself a row lower: each row reads the row the
+// one before it has just written, as pixel by pixel (a register may hold more
+// than a row).
+TEST_P(FastVsReferenceTest, DrawsOntoThemselvesReadWhatTheyWrote) {
+    Surface surface(12, 10), expected(12, 10);
+    for (int32_t mode : {2, 3, 4, 7, 9, 10, 11}) {
+        FillRandom(surface, rng);
+        CopyPixels(surface, expected);
+        ReferenceBlit(expected, expected, {0, 1, 0, 0, 12, 9}, EffectiveMode(mode, 100), 100, false,
+                      false);
+        surface.Draw(surface, 0, 1, mode, 100);
+        ASSERT_TRUE(SamePixels(expected, surface)) << "mode " << mode;
+    }
+}
+
 // Same-width and double-width stretches take their own row paths.
 TEST_P(FastVsReferenceTest, StretchesAtScaleOneAndTwo) {
     Surface source(40, 6, true), dest(100, 14), expected(100, 14);
