@@ -124,13 +124,14 @@ const std::vector<OursCase>& OursCases() {
         {"fill_alpha128",
          [](Frames& f) { f.dest.FillRect(0, 0, W, H, 0x1234, BlendMode::Alpha, 128); },
          FramePixels},
+        {"tint", Blend(&Frames::plain, BlendMode::Tint, 0x8A52), FramePixels},
         {"stretch2x_keyed",
          [](Frames& f) {
              const Rect source{0, 0, SpriteSide, SpriteSide};
              for (int k = 0; k < Stretches; ++k) {
                  int32_t x = StretchX(k), y = StretchY(k);
-                 f.sprite64.DrawStretched(f.dest, {x, y, x + 128, y + 128}, source,
-                                          BlendMode::Copy, 256);
+                 f.sprite64.DrawStretched(f.dest, {x, y, x + 128, y + 128}, source, BlendMode::Copy,
+                                          256);
              }
          },
          StretchPixels},
@@ -298,17 +299,21 @@ void PrintTable(const std::map<std::string, double>& t) {
         {"ours/copy", FramePixels, {"sdl/copy", "pixman/src"}, "time <= 1.1 x memcpy"},
         {"ours/keyed_sprite", FramePixels, {"sdl/key", nullptr}, "time <= 2 x memcpy"},
         {"ours/keyed_random", FramePixels, {"sdl/key", nullptr}, "time <= 2 x memcpy"},
-        {"ours/alpha128", FramePixels, {"sdl/alpha128", "pixman/over_mask"}, "time <= 3 x memcpy"},
-        {"ours/add", FramePixels, {"pixman/add", nullptr}, "time <= 3 x memcpy"},
-        {"ours/subtract", FramePixels, {nullptr, nullptr}, "time <= 3 x memcpy"},
-        {"ours/darken", FramePixels, {nullptr, nullptr}, "time <= 3 x memcpy"},
-        {"ours/brighten", FramePixels, {nullptr, nullptr}, "time <= 3 x memcpy"},
+        {"ours/alpha128",
+         FramePixels,
+         {"sdl/alpha128", "pixman/over_mask"},
+         "time <= 1.6 x memcpy"},
+        {"ours/add", FramePixels, {"pixman/add", nullptr}, "time <= 1.6 x memcpy"},
+        {"ours/subtract", FramePixels, {nullptr, nullptr}, "time <= 1.6 x memcpy"},
+        {"ours/darken", FramePixels, {nullptr, nullptr}, "time <= 1.6 x memcpy"},
+        {"ours/brighten", FramePixels, {nullptr, nullptr}, "time <= 1.6 x memcpy"},
         {"ours/half", FramePixels, {nullptr, nullptr}, "time <= 10 x memcpy"},
-        {"ours/fill_alpha128", FramePixels, {nullptr, nullptr}, "time <= 3 x memcpy"},
+        {"ours/fill_alpha128", FramePixels, {nullptr, nullptr}, "time <= 1.6 x memcpy"},
+        {"ours/tint", FramePixels, {nullptr, nullptr}, "time <= 1.6 x memcpy"},
         {"ours/stretch2x_keyed",
          StretchPixels,
          {"sdl/scaled_key", "pixman/scale_nearest"},
-         ">= 20 x SDL, >= pixman"},
+         "time <= 2 x memcpy, >= 20 x SDL, >= pixman"},
     };
     std::printf("\n%-22s %10s %10s %12s  %-34s %s\n", "operation", "us/op", "Mpix/s", "x memcpy t",
                 "speed-up over peers", "goal");

@@ -17,6 +17,8 @@ namespace torivela::rules {
 struct RuleBase {
     static constexpr bool HasVector = false;
     static constexpr bool IsPlainCopy = false;
+    // Whether Pixel depends on the row or the walk index.
+    static constexpr bool UsesPosition = false;
     void BeginRow(int32_t /*row*/) {}
 };
 
@@ -40,6 +42,7 @@ struct Silhouette : RuleBase {
 
 // Copy where the destination coordinate sum (x + y) is odd.
 struct Checker : RuleBase {
+    static constexpr bool UsesPosition = true;
     int32_t origin; // dx + dy
     int32_t rowParity = 0;
     explicit Checker(int32_t origin) : origin(origin) {}
@@ -53,6 +56,7 @@ struct Checker : RuleBase {
 // sum is that of the unmirrored source position (sx + i, sy + row) when drawn
 // at the same size, and the destination column alone when stretched.
 struct CheckerSilhouette : RuleBase {
+    static constexpr bool UsesPosition = true;
     uint16_t colour;
     int32_t origin;
     bool followsRow;
@@ -68,6 +72,7 @@ struct CheckerSilhouette : RuleBase {
 
 // Ordered dither of stretched Checker: one 4 x 4 pattern per level.
 struct Dither : RuleBase {
+    static constexpr bool UsesPosition = true;
     const DitherPattern& pattern;
     int32_t dx, dy;
     const std::array<uint8_t, 4>* row = nullptr;
@@ -79,12 +84,18 @@ struct Dither : RuleBase {
     }
 };
 
-// The destination averaged with a colour where the source is not 0.
+// The destination averaged with a colour where the source is not 0. In packed
+// form each field is the average of the two fields, and a field of six bits
+// loses its low bit (the 8-bit average keeps five of them); `fields` is the
+// pixel of white, whose fields have exactly the bits that can be set.
 struct Tint : RuleBase {
+    static constexpr bool HasVector = true;
     Rgb colour;
     const PixelFormat& format;
+    uint16_t colourPixel, halfMask, fields;
     Tint(uint32_t colour, const PixelFormat& format)
-        : colour(format.UnpackRgb(colour & 0xFFFF)), format(format) {}
+        : colour(format.UnpackRgb(colour & 0xFFFF)), format(format), colourPixel(Low16(colour)),
+          halfMask(Low16(format.HalfMask())), fields(format.PackRgb(255, 255, 255)) {}
     uint16_t Pixel(uint16_t s, uint16_t d, int32_t) const {
         if (!s) return d;
         Rgb c = format.UnpackRgb(d);
@@ -110,9 +121,7 @@ template <bool Keyed> struct Arithmetic : RuleBase {
     static constexpr bool HasVector = true;
     BlendMasks masks;
     explicit Arithmetic(const BlendMasks& m) : masks(m) {}
-    static bool Skips(uint16_t s) {
-        return Keyed && s == 0;
-    }
+    static bool Skips(uint16_t s) { return Keyed && s == 0; }
 };
 
 // Alpha (4) and, with SkipEqual, AlphaChanged (5). Weights strictly between 0
@@ -135,6 +144,20 @@ template <bool Keyed> using AlphaBetween = Alpha<Keyed, false, false>;
 template <bool Keyed> using AlphaAny = Alpha<Keyed, false, true>;
 template <bool Keyed> using AlphaChangedBetween = Alpha<Keyed, true, false>;
 template <bool Keyed> using AlphaChangedAny = Alpha<Keyed, true, true>;
+
+// An alpha fill (FillRect in mode 4 with a weight strictly between 0 and
+// 32): the colour's weighted part, the same for every pixel, added to the
+// weighted destination. The source is not used.
+struct AlphaFill : Arithmetic<false> {
+    using FillOnly = void;
+    int32_t w;
+    uint32_t colourPart;
+    AlphaFill(const BlendMasks& m, int32_t alpha, uint32_t colour)
+        : Arithmetic<false>(m), w(alpha >> 3), colourPart(Scale(colour, w, m)) {}
+    uint16_t Pixel(uint16_t, uint16_t d, int32_t) const {
+        return Low16(Scale(d, 32 - w, this->masks) + colourPart);
+    }
+};
 
 template <bool Keyed> struct Half : Arithmetic<Keyed> {
     using Arithmetic<Keyed>::Arithmetic;

@@ -54,7 +54,13 @@ void Surface::FillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t 
     Lock(0);
     const BlendMasks masks = BlendMasks::Current();
     if (mode == BlendMode::Alpha && !rules::AlphaNeedsWholeWeights(alpha)) {
-        BlendColourRows(*this, x1, y1, x2, y2, colour, rules::AlphaBetween<false>(masks, alpha));
+        const rules::AlphaFill rule(masks, alpha, colour);
+        if (x2 - x1 == width && y2 > y1 && RowsAreOneRun(Rows(), y1, y2 - y1, width)) {
+            BlendSpan(Row(y1), Row(y1), width * (y2 - y1), rule); // whole rows: one block
+        } else {
+            for (int32_t y = y1; y < y2; ++y)
+                BlendSpan(Row(y) + x1, Row(y) + x1, x2 - x1, rule);
+        }
     } else if (mode == BlendMode::Half) {
         BlendColourRows(*this, x1, y1, x2, y2, colour, rules::Half<false>(masks));
     } else {

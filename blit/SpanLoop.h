@@ -46,6 +46,38 @@ inline void BlendSpan(uint16_t* d, const uint16_t* s, int32_t n, const Rule& rul
     PortableSpan(d, s, n, rule);
 }
 
+// Rules whose doubled spans run in vector registers.
+template <class Rule>
+constexpr bool HasDoubledVector =
+    Rule::HasVector && !Rule::IsPlainCopy && !Rule::UsesPosition && !requires {
+    typename Rule::FillOnly;
+};
+
+// 2n destination pixels from n source pixels, each twice, into d and into
+// `second` unless it is null: on a vector path without a widened copy of the
+// row; false (nothing done) where the rule or the path has no such loop.
+template <class Rule>
+inline bool BlendSpanDoubled(uint16_t* d, uint16_t* second, const uint16_t* s, int32_t n,
+                             const Rule& rule) {
+    if constexpr (HasDoubledVector<Rule>) {
+        switch (ActiveBlitPath()) {
+#ifdef TORIVELA_BLIT_AVX2
+        case BlitPath::Avx2:
+            avx2::SpanDoubled(d, second, s, n, rule);
+            return true;
+#endif
+#ifdef TORIVELA_BLIT_SSE2
+        case BlitPath::Sse2:
+            sse2::SpanDoubled(d, second, s, n, rule);
+            return true;
+#endif
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 // A same-size draw after clipping: destination (dx, dy), source (sx, sy),
 // w x h pixels; mirrored draws read each source row right to left.
 struct BlitJob {
@@ -69,14 +101,27 @@ inline bool RowsAreOneRun(const uint16_t* const* rows, int32_t first, int32_t h,
                       rows[first + h - 1] - rows[first] == static_cast<ptrdiff_t>(h - 1) * w);
 }
 
+// Whether n pixels from a and n pixels from b share no memory.
+inline bool Apart(const uint16_t* a, const uint16_t* b, size_t n) {
+    const auto x = reinterpret_cast<uintptr_t>(a), y = reinterpret_cast<uintptr_t>(b);
+    return x + n * sizeof(uint16_t) <= y || y + n * sizeof(uint16_t) <= x;
+}
+
 template <class Rule> void RunRows(const BlitJob& job, Rule rule) {
-    if constexpr (Rule::IsPlainCopy) {
-        // Whole-width copies between same-width surfaces move one block.
+    if constexpr (!Rule::UsesPosition) {
+        // Whole-width draws between same-width surfaces blend one block; a
+        // blend reads what it writes, so only where the source and the
+        // destination do not overlap (a block copy moves like memmove, as
+        // before).
         if (!job.mirror && RowsAreOneRun(job.srcRows, job.sy, job.h, job.w) &&
             RowsAreOneRun(job.dstRows, job.dy, job.h, job.w)) {
-            BlendSpan(job.dstRows[job.dy] + job.dx, job.srcRows[job.sy] + job.sx, job.w * job.h,
-                      rule);
-            return;
+            uint16_t* d = job.dstRows[job.dy] + job.dx;
+            const uint16_t* s = job.srcRows[job.sy] + job.sx;
+            const auto n = static_cast<size_t>(job.w) * static_cast<size_t>(job.h);
+            if (Rule::IsPlainCopy || Apart(d, s, n)) {
+                BlendSpan(d, s, static_cast<int32_t>(n), rule);
+                return;
+            }
         }
     }
     uint16_t* reversed = job.mirror ? ScratchRow(static_cast<size_t>(job.w)).data() : nullptr;

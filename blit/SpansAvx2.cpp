@@ -32,6 +32,16 @@ inline Vec Load(const uint16_t* p) {
 inline void Store(uint16_t* p, Vec v) {
     _mm256_storeu_si256(reinterpret_cast<Vec*>(p), v);
 }
+// Each pixel of v twice: the first half of v, then the second (the unpacks
+// work within 128-bit halves, so each quarter is first moved to its half).
+inline Vec DoubleLow(Vec v) {
+    Vec q = _mm256_permute4x64_epi64(v, 0x50);
+    return _mm256_unpacklo_epi16(q, q);
+}
+inline Vec DoubleHigh(Vec v) {
+    Vec q = _mm256_permute4x64_epi64(v, 0xFA);
+    return _mm256_unpacklo_epi16(q, q);
+}
 inline Vec And(Vec a, Vec b) {
     return _mm256_and_si256(a, b);
 }
@@ -44,14 +54,14 @@ inline Vec Xor(Vec a, Vec b) {
 inline Vec AndNot(Vec mask, Vec b) {
     return _mm256_andnot_si256(mask, b);
 }
+inline Vec Select(Vec mask, Vec a, Vec b) {
+    return _mm256_blendv_epi8(b, a, mask);
+}
 inline Vec Add(Vec a, Vec b) {
     return _mm256_add_epi16(a, b);
 }
 inline Vec Sub(Vec a, Vec b) {
     return _mm256_sub_epi16(a, b);
-}
-inline Vec AvgU(Vec a, Vec b) {
-    return _mm256_avg_epu16(a, b);
 }
 inline Vec CmpEq(Vec a, Vec b) {
     return _mm256_cmpeq_epi16(a, b);
@@ -59,14 +69,8 @@ inline Vec CmpEq(Vec a, Vec b) {
 inline Vec MulHiU(Vec a, Vec b) {
     return _mm256_mulhi_epu16(a, b);
 }
-template <int N> inline Vec ShiftLeft(Vec a) {
-    return _mm256_slli_epi16(a, N);
-}
 template <int N> inline Vec ShiftRightU(Vec a) {
     return _mm256_srli_epi16(a, N);
-}
-template <int N> inline Vec ShiftRightS(Vec a) {
-    return _mm256_srai_epi16(a, N);
 }
 
 #include "blit/VectorKernels.inl"

@@ -23,6 +23,13 @@ inline Vec Load(const uint16_t* p) {
 inline void Store(uint16_t* p, Vec v) {
     _mm_storeu_si128(reinterpret_cast<Vec*>(p), v);
 }
+// Each pixel of v twice: the first half of v, then the second.
+inline Vec DoubleLow(Vec v) {
+    return _mm_unpacklo_epi16(v, v);
+}
+inline Vec DoubleHigh(Vec v) {
+    return _mm_unpackhi_epi16(v, v);
+}
 inline Vec And(Vec a, Vec b) {
     return _mm_and_si128(a, b);
 }
@@ -35,14 +42,14 @@ inline Vec Xor(Vec a, Vec b) {
 inline Vec AndNot(Vec mask, Vec b) {
     return _mm_andnot_si128(mask, b);
 }
+inline Vec Select(Vec mask, Vec a, Vec b) {
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
 inline Vec Add(Vec a, Vec b) {
     return _mm_add_epi16(a, b);
 }
 inline Vec Sub(Vec a, Vec b) {
     return _mm_sub_epi16(a, b);
-}
-inline Vec AvgU(Vec a, Vec b) {
-    return _mm_avg_epu16(a, b);
 }
 inline Vec CmpEq(Vec a, Vec b) {
     return _mm_cmpeq_epi16(a, b);
@@ -50,14 +57,8 @@ inline Vec CmpEq(Vec a, Vec b) {
 inline Vec MulHiU(Vec a, Vec b) {
     return _mm_mulhi_epu16(a, b);
 }
-template <int N> inline Vec ShiftLeft(Vec a) {
-    return _mm_slli_epi16(a, N);
-}
 template <int N> inline Vec ShiftRightU(Vec a) {
     return _mm_srli_epi16(a, N);
-}
-template <int N> inline Vec ShiftRightS(Vec a) {
-    return _mm_srai_epi16(a, N);
 }
 
 #include "blit/VectorKernels.inl"

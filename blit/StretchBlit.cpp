@@ -20,19 +20,26 @@ namespace torivela {
 namespace {
 
 // For each of n destination positions the source position it reads: the source
-// advances by size / n per destination step, carrying the remainder.
-std::vector<int32_t> NearestTable(int32_t start, int32_t size, int32_t n, bool reversed) {
-    std::vector<int32_t> table(static_cast<size_t>(n));
-    int32_t pos = start;
-    int64_t acc = 0;
+// advances by size / n per destination step, carrying the remainder (kept
+// below n, so each step is the quotient or one more). Written into `table`,
+// kept across calls.
+const int32_t* NearestTable(std::vector<int32_t>& table, int32_t start, int32_t size, int32_t n,
+                            bool reversed) {
+    if (table.size() < static_cast<size_t>(n)) table.resize(static_cast<size_t>(n));
+    const int32_t quotient = size / n, remainder = size % n;
+    const int32_t sign = reversed ? -1 : 1;
+    int32_t pos = start, acc = 0;
     for (int32_t i = 0; i < n; ++i) {
         table[i] = pos;
-        acc += size;
-        int64_t steps = acc / n;
-        acc -= steps * n;
-        pos += static_cast<int32_t>(reversed ? -steps : steps);
+        acc += remainder;
+        int32_t steps = quotient;
+        if (acc >= n) {
+            acc -= n;
+            ++steps;
+        }
+        pos += sign * steps;
     }
-    return table;
+    return table.data();
 }
 
 // How a source row becomes a row of destination width: as it is (same width,
@@ -44,7 +51,8 @@ struct StretchJob {
     const uint16_t* const* srcRows;
     uint16_t* const* dstRows;
     StretchRegion r;
-    std::vector<int32_t> columns, rows;
+    const int32_t* columns; // null unless Widening::Table
+    const int32_t* rows;
     Widening widening;
     bool sameSurface;
 };
@@ -67,11 +75,23 @@ void DoubleRow(uint16_t* out, const uint16_t* s, int32_t n) {
 template <class Rule> void RunStretched(const StretchJob& job, Rule rule) {
     const int32_t dw = job.r.dw;
     uint16_t* widened = ScratchRow(static_cast<size_t>(dw)).data();
-    const int32_t* columns = job.columns.data();
+    const int32_t* columns = job.columns;
     int32_t widenedRow = -1;
     for (int32_t j = 0; j < job.r.dh; ++j) {
         const int32_t sourceRow = job.rows[j];
         const uint16_t* s = job.srcRows[sourceRow];
+        rule.BeginRow(j);
+        uint16_t* d = job.dstRows[job.r.dy + j] + job.r.dx;
+        // Doubled straight from the source row where the source cannot be the
+        // row being written, into the next row too when it shows the same one.
+        if (job.widening == Widening::Double && !job.sameSurface) {
+            const bool twice = j + 1 < job.r.dh && job.rows[j + 1] == sourceRow;
+            uint16_t* second = twice ? job.dstRows[job.r.dy + j + 1] + job.r.dx : nullptr;
+            if (BlendSpanDoubled(d, second, s + job.r.sx, job.r.sw, rule)) {
+                j += twice ? 1 : 0;
+                continue;
+            }
+        }
         if (job.widening == Widening::None) {
             s += job.r.sx;
         } else {
@@ -86,8 +106,7 @@ template <class Rule> void RunStretched(const StretchJob& job, Rule rule) {
             }
             s = widened;
         }
-        rule.BeginRow(j);
-        BlendSpan(job.dstRows[job.r.dy + j] + job.r.dx, s, dw, rule);
+        BlendSpan(d, s, dw, rule);
     }
 }
 
@@ -185,15 +204,17 @@ void Surface::DrawStretched(Surface& dest, const Rect& destRect, const Rect& sou
     Widening widening = Widening::Table;
     if (!mirror && r.dw == r.sw) widening = Widening::None;
     if (!mirror && r.dw == 2 * r.sw) widening = Widening::Double;
-    StretchJob job{Rows(),
-                   dest.Rows(),
-                   r,
-                   widening == Widening::Table
-                       ? NearestTable(mirror ? r.sx + r.sw - 1 : r.sx, r.sw, r.dw, mirror)
-                       : std::vector<int32_t>{},
-                   NearestTable(r.sy, r.sh, r.dh, false),
-                   widening,
-                   this == &dest};
+    thread_local std::vector<int32_t> columnTable, rowTable;
+    StretchJob job{
+        Rows(),
+        dest.Rows(),
+        r,
+        widening == Widening::Table
+            ? NearestTable(columnTable, mirror ? r.sx + r.sw - 1 : r.sx, r.sw, r.dw, mirror)
+            : nullptr,
+        NearestTable(rowTable, r.sy, r.sh, r.dh, false),
+        widening,
+        this == &dest};
     const PixelFormat& format = CurrentPixelFormat();
     StretchModeJob modeJob{job, alpha, ColourKeyFlag(), format, BlendMasks::Of(format)};
     Lock(0);

@@ -2,69 +2,65 @@
 // once for every instruction set. A file that includes this one first opens
 // its instruction set's namespace and defines, for its register type Vec of
 // Lanes 16-bit pixels: Zero, Splat, Load, Store, And, Or, Xor, AndNot (NOT
-// mask AND b), Add, Sub, AvgU (rounding unsigned average), CmpEq, MulHiU and
-// the shifts ShiftLeft<n>, ShiftRightU<n>, ShiftRightS<n>. Each vector form
-// gives exactly the low 16 bits of its scalar form in PixelOps.h; the one bit
-// the 32-bit forms keep beyond 16 bits (the carry out of red in 5-6-5) is
-// rebuilt from the lane's unsigned overflow.
+// mask AND b), Select (lanes of an all-ones-or-zero mask take a, the others
+// b), Add, Sub, CmpEq, MulHiU and the shift ShiftRightU<n>.
+// Each vector form gives exactly the low 16 bits of its scalar form in
+// PixelOps.h.
 //
 // No include guard and no includes: it is included inside a namespace, once
 // per instruction set, after blit/BlendRules.h and the intrinsics headers.
 
-// Lanes of mask take a, the others b.
-inline Vec Select(Vec mask, Vec a, Vec b) {
-    return Or(And(mask, a), AndNot(mask, b));
-}
 inline Vec IsZero(Vec v) {
     return CmpEq(v, Zero());
 }
 
+// Whether the saturation masks of the scalar forms, ((k >> 5) + H) XOR H for
+// any set of carries k, are runs of five bits from each carry (k >> 5) up, as
+// in both layouts: then (k >> 5) x 31 is each of them.
+inline bool SaturationRunsOfFive(const BlendMasks& m) {
+    const uint32_t carries = (m.carry >> 5) & 0xFFFF;
+    for (uint32_t k = carries;; k = (k - 1) & carries) {
+        if ((((k + m.half) ^ m.half) & 0xFFFF) != ((k * 31) & 0xFFFF)) return false;
+        if (k == 0) return true;
+    }
+}
+
 struct VectorMasks {
-    Vec lowBitClear, carry, carryDown5, half, topBit, green, redBlue, laneTop;
+    Vec lowBitClear, carryHalf, half, fieldBits, green, redBlue;
 
     explicit VectorMasks(const BlendMasks& m)
-        : lowBitClear(Splat(m.lowBitClear)), carry(Splat(m.carry)),
-          carryDown5(Splat(m.carry >> 5)), half(Splat(m.half)), topBit(Splat(m.topBit)),
-          green(Splat(m.green)), redBlue(Splat(m.redBlue)), laneTop(Splat(0x8000)) {}
+        : lowBitClear(Splat(m.lowBitClear)), carryHalf(Splat(m.carry >> 1)), half(Splat(m.half)),
+          fieldBits(Splat(m.half ^ m.topBit)), green(Splat(m.green)), redBlue(Splat(m.redBlue)) {}
 };
 
-// k = ((x AND L) + (y << 1)) AND K of the 32-bit saturating forms, with
-// x = a XOR b and y = a AND b (NOT a in place of a when subtracting): its low
-// 16 bits, and k >> 5 with the bit that came from above 16 bits.
-struct Carries {
-    Vec k, k5;
-};
-
-// The sum lo + (y << 1), lo = x AND L, is at most a + b, 17 bits. Both addends are
-// even (L clears bit 0), so the rounding average of their low 16 bits is that
-// sum shifted right by one, except that its bit 15 misses y's top bit (bit 16
-// of y << 1): XOR-ing it in gives the whole 17-bit sum shifted right by one.
-inline Vec HalfSumOf(Vec lo, Vec y, const VectorMasks& m) {
-    Vec halfSum = AvgU(lo, ShiftLeft<1>(y));
-    return Xor(halfSum, And(y, m.laneTop));
+// The saturating forms compute k = ((x AND L) + (y << 1)) AND K, with
+// x = a XOR b and y = a AND b (NOT a in place of a when subtracting). Both
+// addends are even (L clears bit 0), so lo / 2 + y, lo = x AND L, is that sum
+// shifted right by one, and its low 16 bits hold every carry of K at K >> 1.
+// Returns those carries.
+inline Vec CarriesHalved(Vec lo, Vec y, const VectorMasks& m) {
+    return And(Add(ShiftRightU<1>(lo), y), m.carryHalf);
 }
 
-// k >> 5 alone, from the sum shifted right by one.
-inline Vec CarriesDown5(Vec halfSum, const VectorMasks& m) {
-    return And(ShiftRightU<4>(halfSum), m.carryDown5);
-}
-
-inline Carries CarriesOf(Vec lo, Vec y, const VectorMasks& m) {
-    Vec halfSum = HalfSumOf(lo, y, m);
-    return {And(ShiftLeft<1>(halfSum), m.carry), CarriesDown5(halfSum, m)};
+// The fields the carries saturate, ((k >> 5) + H) XOR H, are (k >> 5) x 31 =
+// k - (k >> 5) modulo 2^16, with k the carries halved, doubled.
+inline Vec SaturatedFields(Vec carriesHalved, Vec k) {
+    return Sub(k, ShiftRightU<4>(carriesHalved));
 }
 
 inline Vec SatAdd(Vec a, Vec b, const VectorMasks& m) {
-    Vec k5 = CarriesDown5(HalfSumOf(And(Xor(a, b), m.lowBitClear), And(a, b), m), m);
-    Vec sat = Xor(Add(k5, m.half), m.half);
+    Vec c = CarriesHalved(And(Xor(a, b), m.lowBitClear), And(a, b), m);
+    Vec sat = SaturatedFields(c, Add(c, c));
     return Or(Sub(Add(a, b), sat), sat);
 }
 
+// keep = ((k >> 5) + H) XOR T is the saturated fields XOR (H XOR T).
 inline Vec SatSub(Vec a, Vec b, const VectorMasks& m) {
     // With n = NOT a: (n XOR b) AND L = L AND NOT (a XOR b), n AND b = b AND NOT a.
-    Carries c = CarriesOf(AndNot(Xor(a, b), m.lowBitClear), AndNot(a, b), m);
-    Vec keep = Xor(Add(c.k5, m.half), m.topBit);
-    return And(Add(Sub(a, b), c.k), keep);
+    Vec c = CarriesHalved(AndNot(Xor(a, b), m.lowBitClear), AndNot(a, b), m);
+    Vec k = Add(c, c);
+    Vec keep = Xor(SaturatedFields(c, k), m.fieldBits);
+    return And(Add(Sub(a, b), k), keep);
 }
 
 inline Vec HalfMix(Vec a, Vec b, const VectorMasks& m) {
@@ -124,14 +120,70 @@ struct Kernel<rules::Alpha<Keyed, SkipEqual, MayBeWhole>> {
     bool ok;
     VectorMasks m;
     VectorWeight sourceWeight, destWeight;
+    bool even;
     explicit Kernel(const rules::Alpha<Keyed, SkipEqual, MayBeWhole>& r)
         : ok(VectorWeight::Fits(r.w) && VectorWeight::Fits(32 - r.w)), m(r.masks),
-          sourceWeight(r.w), destWeight(32 - r.w) {}
+          sourceWeight(r.w), destWeight(32 - r.w), even(r.w == 16) {}
     bool Ok() const { return ok; }
     Vec operator()(Vec s, Vec d) const {
         Vec r = Add(Scale<MayBeWhole>(s, sourceWeight, m), Scale<MayBeWhole>(d, destWeight, m));
+        return Finish(s, d, r);
+    }
+    static Vec Finish(Vec s, Vec d, Vec r) {
         if constexpr (SkipEqual) r = Select(CmpEq(s, d), d, r);
         return Keep<Keyed>(s, d, r);
+    }
+    // Weighting both pixels by 16/32 halves each field: the 50 % mix.
+    struct Even {
+        VectorMasks m;
+        Vec operator()(Vec s, Vec d) const { return Finish(s, d, HalfMix(s, d, m)); }
+    };
+    template <class Loop> void With(Loop loop) const {
+        if (even) {
+            loop(Even{m});
+        } else {
+            loop(*this);
+        }
+    }
+};
+
+// An alpha fill: a colour over the destination. The colour's weighted part is
+// the same for every pixel; the source is not read.
+template <> struct Kernel<rules::AlphaFill> {
+    static constexpr bool ReadsSource = false;
+    VectorMasks m;
+    VectorWeight destWeight;
+    Vec colourPart;
+    bool ok, even;
+    explicit Kernel(const rules::AlphaFill& r)
+        : m(r.masks), destWeight(32 - r.w), colourPart(Splat(r.colourPart)),
+          ok(VectorWeight::Fits(r.w) && VectorWeight::Fits(32 - r.w)), even(r.w == 16) {}
+    bool Ok() const { return ok; }
+    Vec operator()(Vec, Vec d) const { return Add(Scale<false>(d, destWeight, m), colourPart); }
+    struct Even {
+        static constexpr bool ReadsSource = false;
+        Vec half, colourPart;
+        Vec operator()(Vec, Vec d) const { return Add(And(ShiftRightU<1>(d), half), colourPart); }
+    };
+    template <class Loop> void With(Loop loop) const {
+        if (even) {
+            loop(Even{m.half, colourPart});
+        } else {
+            loop(*this);
+        }
+    }
+};
+
+// Tint where the source is not 0: the destination and the colour averaged
+// field by field, (d XOR c) / 2 + (d AND c), less the low bit of a six-bit field.
+template <> struct Kernel<rules::Tint> {
+    Vec colour, half, fields;
+    explicit Kernel(const rules::Tint& r)
+        : colour(Splat(r.colourPixel)), half(Splat(r.halfMask)), fields(Splat(r.fields)) {}
+    bool Ok() const { return true; }
+    Vec operator()(Vec s, Vec d) const {
+        Vec r = Add(And(ShiftRightU<1>(Xor(d, colour)), half), And(d, colour));
+        return Select(IsZero(s), d, And(r, fields));
     }
 };
 
@@ -154,7 +206,7 @@ template <bool Keyed, bool Subtract, Operand Kind> struct AddSubtractKernel {
     explicit AddSubtractKernel(const rules::AddSubtract<Keyed, Subtract>& r)
         : m(r.masks), weight(r.w) {}
     Vec operator()(Vec s, Vec d) const {
-        Vec operand = Kind == Operand::Source   ? s
+        Vec operand = Kind == Operand::Source     ? s
                       : Kind == Operand::Weighted ? Scale<false>(s, weight, m)
                                                   : Scale<true>(s, weight, m);
         Vec r = Subtract ? SatSub(d, operand, m) : SatAdd(d, operand, m);
@@ -166,7 +218,9 @@ template <bool Keyed, bool Subtract> struct Kernel<rules::AddSubtract<Keyed, Sub
     using Rule = rules::AddSubtract<Keyed, Subtract>;
     const Rule& rule;
     explicit Kernel(const Rule& r) : rule(r) {}
-    bool Ok() const { return rule.full || VectorWeight::Fits(rule.w); }
+    bool Ok() const {
+        return (rule.full || VectorWeight::Fits(rule.w)) && SaturationRunsOfFive(rule.masks);
+    }
     // Runs `loop` with the kernel for this rule's operand.
     template <class Loop> void With(Loop loop) const {
         if (rule.full) {
@@ -182,9 +236,10 @@ template <bool Keyed, bool Subtract> struct Kernel<rules::AddSubtract<Keyed, Sub
 template <bool Keyed, bool Subtract> struct Kernel<rules::ColourOperand<Keyed, Subtract>> {
     VectorMasks m;
     Vec colour;
+    bool ok;
     explicit Kernel(const rules::ColourOperand<Keyed, Subtract>& r)
-        : m(r.masks), colour(Splat(r.colour)) {}
-    bool Ok() const { return true; }
+        : m(r.masks), colour(Splat(r.colour)), ok(SaturationRunsOfFive(r.masks)) {}
+    bool Ok() const { return ok; }
     Vec operator()(Vec s, Vec d) const {
         Vec r = Subtract ? SatSub(s, colour, m) : SatAdd(s, colour, m);
         return Keep<Keyed>(s, d, r);
@@ -194,14 +249,20 @@ template <bool Keyed, bool Subtract> struct Kernel<rules::ColourOperand<Keyed, S
 // The whole registers of a span; returns how many pixels it did.
 template <class K> int32_t VectorPart(uint16_t* d, const uint16_t* s, int32_t n, const K& kernel) {
     int32_t i = 0;
+    // Kernels that ignore the source do not load it.
+    constexpr bool reads = [] {
+        if constexpr (requires { K::ReadsSource; }) return K::ReadsSource;
+        return true;
+    }();
+    auto source = [s](int32_t at) { return reads ? Load(s + at) : Zero(); };
     for (; i + 2 * Lanes <= n; i += 2 * Lanes) {
-        Vec s0 = Load(s + i), s1 = Load(s + i + Lanes);
+        Vec s0 = source(i), s1 = source(i + Lanes);
         Vec d0 = Load(d + i), d1 = Load(d + i + Lanes);
         Store(d + i, kernel(s0, d0));
         Store(d + i + Lanes, kernel(s1, d1));
     }
     for (; i + Lanes <= n; i += Lanes)
-        Store(d + i, kernel(Load(s + i), Load(d + i)));
+        Store(d + i, kernel(source(i), Load(d + i)));
     return i;
 }
 
@@ -224,6 +285,48 @@ template <class Rule> void Span(uint16_t* d, const uint16_t* s, int32_t n, const
         d[i] = rule.Pixel(s[i], d[i], i);
 }
 
+// A span of 2n destination pixels from n source pixels, each source pixel
+// twice, for rules that do not look at the position; into `second` as well
+// (another row, the same source row) unless it is null.
+template <class Rule>
+void SpanDoubled(uint16_t* d, uint16_t* second, const uint16_t* s, int32_t n, const Rule& rule) {
+    int32_t k = 0;
+    const Kernel<Rule> kernel(rule);
+    auto loop = [&](const auto& local) {
+        auto blend = [&](uint16_t* row, Vec lo, Vec hi) {
+            Vec d0 = Load(row + 2 * k), d1 = Load(row + 2 * k + Lanes);
+            Store(row + 2 * k, local(lo, d0));
+            Store(row + 2 * k + Lanes, local(hi, d1));
+        };
+        if (second) {
+            for (; k + Lanes <= n; k += Lanes) {
+                Vec v = Load(s + k);
+                blend(d, DoubleLow(v), DoubleHigh(v));
+                blend(second, DoubleLow(v), DoubleHigh(v));
+            }
+        } else {
+            for (; k + Lanes <= n; k += Lanes) {
+                Vec v = Load(s + k);
+                blend(d, DoubleLow(v), DoubleHigh(v));
+            }
+        }
+    };
+    if (kernel.Ok()) {
+        if constexpr (requires { kernel.With([](const auto&) {}); }) {
+            kernel.With([&](const auto local) { loop(local); });
+        } else {
+            loop(kernel);
+        }
+    }
+    for (; k < n; ++k) {
+        for (uint16_t* row : {d, second}) {
+            if (!row) continue;
+            row[2 * k] = rule.Pixel(s[k], row[2 * k], 2 * k);
+            row[2 * k + 1] = rule.Pixel(s[k], row[2 * k + 1], 2 * k + 1);
+        }
+    }
+}
+
 // Every rule with a vector form; BlendSpan reaches these through VectorSpans.h.
 template void Span(uint16_t*, const uint16_t*, int32_t, const rules::KeyedCopy&);
 template void Span(uint16_t*, const uint16_t*, int32_t, const rules::Silhouette&);
@@ -235,6 +338,8 @@ template void Span(uint16_t*, const uint16_t*, int32_t, const rules::Alpha<true,
 template void Span(uint16_t*, const uint16_t*, int32_t, const rules::Alpha<true, false, true>&);
 template void Span(uint16_t*, const uint16_t*, int32_t, const rules::Alpha<true, true, false>&);
 template void Span(uint16_t*, const uint16_t*, int32_t, const rules::Alpha<true, true, true>&);
+template void Span(uint16_t*, const uint16_t*, int32_t, const rules::AlphaFill&);
+template void Span(uint16_t*, const uint16_t*, int32_t, const rules::Tint&);
 template void Span(uint16_t*, const uint16_t*, int32_t, const rules::Half<false>&);
 template void Span(uint16_t*, const uint16_t*, int32_t, const rules::Half<true>&);
 template void Span(uint16_t*, const uint16_t*, int32_t, const rules::AddSubtract<false, false>&);
@@ -245,3 +350,41 @@ template void Span(uint16_t*, const uint16_t*, int32_t, const rules::ColourOpera
 template void Span(uint16_t*, const uint16_t*, int32_t, const rules::ColourOperand<false, true>&);
 template void Span(uint16_t*, const uint16_t*, int32_t, const rules::ColourOperand<true, false>&);
 template void Span(uint16_t*, const uint16_t*, int32_t, const rules::ColourOperand<true, true>&);
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t, const rules::KeyedCopy&);
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t, const rules::Silhouette&);
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
+                          const rules::Alpha<false, false, false>&);
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
+                          const rules::Alpha<false, false, true>&);
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
+                          const rules::Alpha<false, true, false>&);
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
+                          const rules::Alpha<false, true, true>&);
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
+                          const rules::Alpha<true, false, false>&);
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
+                          const rules::Alpha<true, false, true>&);
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
+                          const rules::Alpha<true, true, false>&);
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
+                          const rules::Alpha<true, true, true>&);
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t, const rules::Tint&);
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
+                          const rules::Half<false>&);
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t, const rules::Half<true>&);
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
+                          const rules::AddSubtract<false, false>&);
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
+                          const rules::AddSubtract<false, true>&);
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
+                          const rules::AddSubtract<true, false>&);
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
+                          const rules::AddSubtract<true, true>&);
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
+                          const rules::ColourOperand<false, false>&);
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
+                          const rules::ColourOperand<false, true>&);
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
+                          const rules::ColourOperand<true, false>&);
+template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
+                          const rules::ColourOperand<true, true>&);

@@ -11,13 +11,17 @@ namespace torivela {
 #ifdef TORIVELA_BLIT_SSE2
 namespace sse2 {
 template <class Rule> void Span(uint16_t* d, const uint16_t* s, int32_t n, const Rule& rule);
-}
+template <class Rule>
+void SpanDoubled(uint16_t* d, uint16_t* second, const uint16_t* s, int32_t n, const Rule& rule);
+} // namespace sse2
 #endif
 
 #ifdef TORIVELA_BLIT_AVX2
 namespace avx2 {
 template <class Rule> void Span(uint16_t* d, const uint16_t* s, int32_t n, const Rule& rule);
-}
+template <class Rule>
+void SpanDoubled(uint16_t* d, uint16_t* second, const uint16_t* s, int32_t n, const Rule& rule);
+} // namespace avx2
 #endif
 
 } // namespace torivela

@@ -136,7 +136,8 @@ TEST_P(FastVsReferenceTest, StretchedDraws) {
             drawnRect.left = source.Width() - sourceRect.right;
             drawnRect.right = source.Width() - sourceRect.left;
         }
-        if (auto region = ClipStretch(dest.FullRect(), drawn->FullRect(), normalised, drawnRect, false)) {
+        if (auto region =
+                ClipStretch(dest.FullRect(), drawn->FullRect(), normalised, drawnRect, false)) {
             ReferenceStretch(*drawn, expected, *region, false, EffectiveMode(mode, alpha), alpha,
                              drawn->ColourKeyFlag());
         }
@@ -152,8 +153,8 @@ TEST_P(FastVsReferenceTest, StretchedDraws) {
 // (8 and 16 pixels a register) and their tails.
 TEST_P(FastVsReferenceTest, WideRowsUseEveryVectorGroup) {
     Surface source(300, 3), dest(300, 3), expected(300, 3);
-    for (int32_t mode : {0, 2, 3, 4, 5, 7, 10, 11}) {
-        for (int32_t alpha : {0, 100, 255, 256}) {
+    for (int32_t mode : {0, 2, 3, 4, 5, 7, 9, 10, 11}) {
+        for (int32_t alpha : {0, 100, 128, 255, 256, 0xF81F}) {
             for (int32_t width : {1, 7, 8, 15, 16, 17, 31, 32, 33, 47, 63, 64, 300}) {
                 FillRandom(source, rng);
                 FillRandom(dest, rng);
@@ -167,6 +168,21 @@ TEST_P(FastVsReferenceTest, WideRowsUseEveryVectorGroup) {
                     << "mode " << mode << " alpha " << alpha << " width " << width;
             }
         }
+    }
+}
+
+// A narrow surface drawn onto itself a row lower: each row reads the row the
+// one before it has just written, as pixel by pixel (a register may hold more
+// than a row).
+TEST_P(FastVsReferenceTest, DrawsOntoThemselvesReadWhatTheyWrote) {
+    Surface surface(12, 10), expected(12, 10);
+    for (int32_t mode : {2, 3, 4, 7, 9, 10, 11}) {
+        FillRandom(surface, rng);
+        CopyPixels(surface, expected);
+        ReferenceBlit(expected, expected, {0, 1, 0, 0, 12, 9}, EffectiveMode(mode, 100), 100, false,
+                      false);
+        surface.Draw(surface, 0, 1, mode, 100);
+        ASSERT_TRUE(SamePixels(expected, surface)) << "mode " << mode;
     }
 }
 

@@ -1,6 +1,7 @@
 // Fills, lines, outlines and gradients: clipping, the stepping rule, the
 // pixel rules of the shape modes and which colours they weight.
 #include "blit/BlendMode.h"
+#include "blit/BlitPath.h"
 #include "blit/PixelOps.h"
 #include "blit/SurfaceFixtures.h"
 #include "display/PixelLayoutFixture.h"
@@ -99,36 +100,46 @@ TEST_P(ShapeRulesTest, WhichPrimitivesWeightTheirColour) {
     EXPECT_EQ(Outline1(blue, 0x0007, BlendMode::Subtract, 128), blue - 14);
 }
 
-// Wide fills run in vector spans; every pixel must still follow its rule.
+// Wide fills run in vector spans; every pixel must still follow its rule, on
+// every blit path.
 TEST_P(ShapeRulesTest, WideFillsFollowThePixelRules) {
     const BlendMasks m = BlendMasks::Current();
+    struct RestorePath {
+        BlitPath previous = ActiveBlitPath();
+        ~RestorePath() { SetBlitPath(previous); }
+    } restore;
     std::mt19937 rng(5);
     Surface s(70, 5), before(70, 5);
-    for (int32_t mode : {BlendMode::Alpha, BlendMode::Half, BlendMode::Add, BlendMode::Subtract}) {
-        for (int32_t alpha : {0, 5, 8, 100, 255, 256, 300}) {
-            test::FillRandom(s, rng);
-            test::CopyPixels(s, before);
-            const uint32_t c = test::InterestingPixel(rng);
-            s.FillRect(3, 1, 68, 4, c, mode, alpha);
-            const int32_t w = alpha >> 3;
-            const uint32_t added = alpha == 256 ? c : Scale(c, w, m);
-            for (int32_t y = 0; y < 5; ++y) {
-                for (int32_t x = 0; x < 70; ++x) {
-                    const uint16_t d = before.PixelAt(x, y);
-                    uint16_t expected = d;
-                    if (x >= 3 && x < 68 && y >= 1 && y < 4) {
-                        if (mode == BlendMode::Alpha) {
-                            expected = Low16(Scale(d, 32 - w, m) + Scale(c, w, m));
-                        } else if (mode == BlendMode::Half) {
-                            expected = Low16(HalfMix(d, c, m));
-                        } else if (mode == BlendMode::Add) {
-                            expected = Low16(ChannelAdd(d, added, m));
-                        } else {
-                            expected = Low16(ChannelSub(d, c, m));
+    for (BlitPath path : AvailableBlitPaths()) {
+        ASSERT_TRUE(SetBlitPath(path));
+        for (int32_t mode :
+             {BlendMode::Alpha, BlendMode::Half, BlendMode::Add, BlendMode::Subtract}) {
+            for (int32_t alpha : {0, 5, 8, 100, 128, 135, 255, 256, 300}) {
+                test::FillRandom(s, rng);
+                test::CopyPixels(s, before);
+                const uint32_t c = test::InterestingPixel(rng);
+                s.FillRect(3, 1, 68, 4, c, mode, alpha);
+                const int32_t w = alpha >> 3;
+                const uint32_t added = alpha == 256 ? c : Scale(c, w, m);
+                for (int32_t y = 0; y < 5; ++y) {
+                    for (int32_t x = 0; x < 70; ++x) {
+                        const uint16_t d = before.PixelAt(x, y);
+                        uint16_t expected = d;
+                        if (x >= 3 && x < 68 && y >= 1 && y < 4) {
+                            if (mode == BlendMode::Alpha) {
+                                expected = Low16(Scale(d, 32 - w, m) + Scale(c, w, m));
+                            } else if (mode == BlendMode::Half) {
+                                expected = Low16(HalfMix(d, c, m));
+                            } else if (mode == BlendMode::Add) {
+                                expected = Low16(ChannelAdd(d, added, m));
+                            } else {
+                                expected = Low16(ChannelSub(d, c, m));
+                            }
                         }
+                        ASSERT_EQ(s.PixelAt(x, y), expected)
+                            << BlitPathName(path) << " mode " << mode << " alpha " << alpha
+                            << " at " << x << "," << y;
                     }
-                    ASSERT_EQ(s.PixelAt(x, y), expected)
-                        << "mode " << mode << " alpha " << alpha << " at " << x << "," << y;
                 }
             }
         }
