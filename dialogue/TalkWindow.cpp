@@ -15,6 +15,7 @@
 #include "framework/GameServices.h"
 #include "framework/InputSnapshot.h"
 #include "framework/ObjectManager.h"
+#include "framework/ReadAloud.h"
 #include "framework/Settings.h"
 #include "input/InputSystem.h"
 #include "input/ScanCodes.h"
@@ -408,6 +409,7 @@ void TalkWindow::SetMessage(const char* name, const char* text) {
     params.extra[2] = 1;
     params.source = text ? text : "";
     messageText = static_cast<MessageText*>(services.objects->Add(new MessageText, &params));
+    Narrator().Page(currentName, text ? text : "", messageText && messageText->Speaking());
     waitCursor = static_cast<WaitCursor*>(services.objects->Add(new WaitCursor, &params));
 }
 

@@ -37,8 +37,11 @@ enum class SettingRow : int32_t {
     PointerSize,
     HighContrastBox,
     PlayerMarker,
+    ReadAloud,
+    SpeechRate,
+    Captions,
 };
-inline constexpr int32_t SettingRowCount = 24;
+inline constexpr int32_t SettingRowCount = 27;
 
 // The languages the panel offers, in their order.
 inline constexpr std::string_view PanelLanguages[] = {"en", "ja"};

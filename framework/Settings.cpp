@@ -171,6 +171,9 @@ const std::vector<SettingKey>& SettingKeys() {
         WholeKey("pointer_size", "a whole number from 1 to 3", 1, 3, &Settings::pointerSize),
         FlagKey("high_contrast_box", &Settings::highContrastBox),
         FlagKey("player_marker", &Settings::playerMarker),
+        FlagKey("read_aloud", &Settings::readAloud),
+        WholeKey("speech_rate", "a whole number from 50 to 200", 50, 200, &Settings::speechRate),
+        FlagKey("captions", &Settings::captions),
     };
     return keys;
 }

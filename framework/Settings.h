@@ -44,6 +44,9 @@ struct Settings {
     int32_t pointerSize = 1;      // the pointer drawn by the game at 1x-3x (1: the system's)
     bool highContrastBox = false; // the talk window opaque black, outlined in white
     bool playerMarker = false;    // a black-and-white ring around the player in a battle
+    bool readAloud = false;       // dialogue, menus and announcements spoken
+    int32_t speechRate = 100;     // percent of the voice's usual rate, 50-200
+    bool captions = false;        // the story pictures' descriptions shown over them
 
     bool operator==(const Settings&) const = default;
 };
