@@ -15,7 +15,8 @@ namespace torivela {
 
 // Which of the player's two volume settings a buffer follows. Interface
 // sounds (the options panel's) follow the effects' volume but are never held.
-enum class MixGroup { Effects = 0, Music = 1, Interface = 2 };
+// Speech (read aloud) is heard at full loudness and never held.
+enum class MixGroup { Effects = 0, Music = 1, Interface = 2, Speech = 3 };
 
 class Mixer {
 public:
@@ -54,7 +55,7 @@ private:
         MixGroup group;
     };
     std::vector<Entry> buffers;
-    int32_t groupGains[3] = {65536, 65536, 65536}; // 16.16
+    int32_t groupGains[4] = {65536, 65536, 65536, 65536}; // 16.16
     std::vector<int32_t> accumulator;
     std::vector<int32_t> unheard; // where buffers muted by focus are mixed
     std::atomic<bool> windowActive{true};
