@@ -2,9 +2,9 @@
 // their entries, and the three packs it writes.
 #include "content/ContentBuild.h"
 
-#include "content/animations/Animations.h"
 #include "content/ContentSounds.h"
 #include "content/JobPool.h"
+#include "content/animations/Animations.h"
 #include "content/fonts/GameFonts.h"
 #include "content/pictures/Pictures.h"
 #include "content/story/StoryBuild.h"
@@ -91,10 +91,20 @@ private:
     std::deque<Part> parts; // stable addresses while jobs fill them
 };
 
-void WritePack(const PackWriter& pack, const std::filesystem::path& path, const Progress& progress) {
+void WritePack(const PackWriter& pack, const std::filesystem::path& path,
+               const Progress& progress) {
     progress("writing " + path.string() + " (" + std::to_string(pack.Entries().size()) +
              " entries)");
     if (!pack.Write(path)) throw std::runtime_error(path.string() + ": cannot write");
+}
+
+// The pictures' descriptions beside the program, where read aloud and the
+// captions look them up (a mod's or an overlay's pack may replace them).
+void AddDescriptions(PackWriter& script, const Story& story, const std::string& packName) {
+    const std::string table = DescriptionTable(story);
+    const std::string error = script.Add(
+        "Describe.txt", std::vector<uint8_t>(table.begin(), table.end()), PackMethodChoice::Lzss);
+    if (!error.empty()) throw std::runtime_error(packName + ": Describe.txt: " + error);
 }
 
 // The Japanese overlay packs: Data.ja.tpf with what shows or speaks words
@@ -132,8 +142,8 @@ void BuildJapanesePacks(const ContentPaths& paths, JobPool& pool, const Progress
             fromBase.push_back(asset);
     }
     std::ostringstream missing;
-    const int missingCount = tools::CheckAssets(story.sourcePath, (paths.outDir / "Data.tpf").string(),
-                                                fromBase, missing);
+    const int missingCount = tools::CheckAssets(
+        story.sourcePath, (paths.outDir / "Data.tpf").string(), fromBase, missing);
     if (missingCount != 0)
         throw std::runtime_error("the Japanese story names missing files:\n" + missing.str());
 
@@ -141,6 +151,7 @@ void BuildJapanesePacks(const ContentPaths& paths, JobPool& pool, const Progress
     const std::string error =
         script.Add("Torivela.bin", story.compiled.program, PackMethodChoice::Lzss);
     if (!error.empty()) throw std::runtime_error("Script.ja.tpf: Torivela.bin: " + error);
+    AddDescriptions(script, story, "Script.ja.tpf");
     WritePack(script, paths.outDir / "Script.ja.tpf", progress);
 }
 
@@ -156,6 +167,9 @@ std::string BuildContent(const ContentPaths& paths, const Progress& unsafeProgre
     try {
         std::filesystem::create_directories(paths.outDir);
         const Story story = LoadStory(paths.sourceDir);
+        // Every picture described in every language before anything is built.
+        DescriptionTable(story);
+        DescriptionTable(LoadTranslatedStory(paths.sourceDir, "ja"));
         progress("story compiled: " + std::to_string(story.compiled.program.size()) + " bytes, " +
                  std::to_string(story.voices.size()) + " voiced lines");
 
@@ -194,14 +208,16 @@ std::string BuildContent(const ContentPaths& paths, const Progress& unsafeProgre
 
         // Every picture, animation and voice the story names must be in the data pack.
         std::ostringstream missing;
-        const int missingCount = tools::CheckAssets(story.sourcePath, dataPath.string(),
-                                                    story.compiled.assets, missing);
-        if (missingCount != 0) throw std::runtime_error("the story names missing files:\n" + missing.str());
+        const int missingCount =
+            tools::CheckAssets(story.sourcePath, dataPath.string(), story.compiled.assets, missing);
+        if (missingCount != 0)
+            throw std::runtime_error("the story names missing files:\n" + missing.str());
 
         PackWriter script;
         const std::string error =
             script.Add("Torivela.bin", story.compiled.program, PackMethodChoice::Lzss);
         if (!error.empty()) throw std::runtime_error("Script.tpf: Torivela.bin: " + error);
+        AddDescriptions(script, story, "Script.tpf");
         WritePack(script, paths.outDir / "Script.tpf", progress);
 
         PackWriter musicPack;

@@ -35,6 +35,9 @@ public:
 
     // Mixes `frames` frames into `out` (interleaved left, right), clipped.
     void Mix(int16_t* out, uint32_t frames);
+    // Output frames Mix has produced since the mixer was made: where the next
+    // mixed frame stands in the output (read on any thread).
+    uint64_t MixedFrames() const { return mixedFrames; }
     // Moves every playing buffer on by `frames` output frames, producing nothing.
     void Advance(uint32_t frames);
     // While the game window is inactive only buffers with global focus are
@@ -60,6 +63,7 @@ private:
     std::vector<int32_t> unheard; // where buffers muted by focus are mixed
     std::atomic<bool> windowActive{true};
     std::atomic<bool> effectsHeld{false};
+    std::atomic<uint64_t> mixedFrames{0};
 };
 
 } // namespace torivela

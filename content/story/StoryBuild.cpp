@@ -145,7 +145,8 @@ std::map<std::string, std::string> ReadReadings(const std::filesystem::path& pat
 Story LoadTranslatedStory(const std::filesystem::path& sourceDir, const std::string& language) {
     const std::filesystem::path scriptPath = sourceDir / "story" / "Torivela.tvs";
     const std::filesystem::path tablePath = sourceDir / "story" / ("Torivela." + language + ".tsv");
-    const std::filesystem::path readingsPath = sourceDir / "story" / ("voices." + language + ".txt");
+    const std::filesystem::path readingsPath =
+        sourceDir / "story" / ("voices." + language + ".txt");
     Story story;
     story.sourcePath = scriptPath.string();
     const std::string source = ReadText(scriptPath);
@@ -154,9 +155,9 @@ Story LoadTranslatedStory(const std::filesystem::path& sourceDir, const std::str
     try {
         const tools::CompiledScript plain = tools::CompileScript(source);
         std::vector<std::string> errors;
-        translation = tools::MatchStringTable(
-            plain, tools::ReadStringTable(table, tablePath.string()), story.sourcePath,
-            tablePath.string(), errors);
+        translation =
+            tools::MatchStringTable(plain, tools::ReadStringTable(table, tablePath.string()),
+                                    story.sourcePath, tablePath.string(), errors);
         if (!errors.empty()) throw std::runtime_error(errors.front());
         story.compiled = tools::CompileScript(source, &translation);
     } catch (const tools::CompileError& e) {
@@ -179,7 +180,8 @@ Story LoadTranslatedStory(const std::filesystem::path& sourceDir, const std::str
         const std::string speaker = say.speaker.empty() ? "Narrator" : say.speaker;
         const auto style = cast.find(speaker);
         const auto reading = readings.find(file);
-        const std::string where = tablePath.string() + ":" + std::to_string(text->second.where.line);
+        const std::string where =
+            tablePath.string() + ":" + std::to_string(text->second.where.line);
         if (style == cast.end())
             throw std::runtime_error(where + ": speaker \"" + speaker + "\" has no voice");
         if (reading == readings.end())
@@ -194,6 +196,33 @@ Story LoadTranslatedStory(const std::filesystem::path& sourceDir, const std::str
                                  ": voice \"" + asset.name + "\" must start its text");
     }
     return story;
+}
+
+std::string DescriptionTable(const Story& story) {
+    std::map<std::string, const tools::PictureDescription*> byPicture;
+    for (const tools::PictureDescription& description : story.compiled.descriptions)
+        byPicture[description.picture] = &description;
+    std::vector<std::pair<std::string, int>> needed{{TitlePictureName, 0}};
+    for (const auto& asset : story.compiled.assets) {
+        if (asset.kind == tools::AssetReference::Picture)
+            needed.emplace_back(asset.name, asset.where.line);
+    }
+    for (const auto& [picture, line] : needed) {
+        const auto found = byPicture.find(picture);
+        const std::string where = story.sourcePath + ":" + std::to_string(line);
+        if (found == byPicture.end())
+            throw std::runtime_error(where + ": the picture \"" + picture +
+                                     "\" has no description: add describe \"" + picture +
+                                     "\", \"what it shows\" (and a describe:" + picture +
+                                     " row to each translation table)");
+        if (found->second->encoded.empty())
+            throw std::runtime_error(where + ": the description of the picture \"" + picture +
+                                     "\" is empty");
+    }
+    std::string table;
+    for (const tools::PictureDescription& description : story.compiled.descriptions)
+        table += description.picture + '\t' + description.encoded + '\n';
+    return table;
 }
 
 Story LoadStory(const std::filesystem::path& sourceDir) {
@@ -224,18 +253,20 @@ Story LoadStory(const std::filesystem::path& sourceDir) {
         const std::string speaker = say->speaker.value_or("Narrator");
         const auto style = cast.find(speaker);
         if (style == cast.end())
-            throw std::runtime_error(story.sourcePath + ":" + std::to_string(number) + ": speaker \"" +
-                                     speaker + "\" has no voice in " + castPath.string());
+            throw std::runtime_error(story.sourcePath + ":" + std::to_string(number) +
+                                     ": speaker \"" + speaker + "\" has no voice in " +
+                                     castPath.string());
         VoicedLine voice{say->digits + ".wav", speaker, SpokenWords(say->words), style->second};
         if (found.insert(voice.file).second) story.voices.push_back(voice);
     }
     // Every voice the program plays must be one of the lines found above.
     for (const auto& asset : story.compiled.assets) {
         if (asset.kind != tools::AssetReference::Voice || found.count(asset.name)) continue;
-        throw std::runtime_error(tools::FormatDiagnostic(
-            story.sourcePath, asset.where,
-            "voice \"" + asset.name + "\" is not on a line of its own: write it as "
-                                      "say \"Speaker\" \"{voice N}words\""));
+        throw std::runtime_error(
+            tools::FormatDiagnostic(story.sourcePath, asset.where,
+                                    "voice \"" + asset.name +
+                                        "\" is not on a line of its own: write it as "
+                                        "say \"Speaker\" \"{voice N}words\""));
     }
     return story;
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <dlfcn.h>
@@ -55,8 +56,7 @@ struct Clip {
     uint64_t generation = 0;
 };
 
-template <typename F>
-bool Resolve(void* library, const char* name, F& function) {
+template <typename F> bool Resolve(void* library, const char* name, F& function) {
     function = reinterpret_cast<F>(dlsym(library, name));
     return function != nullptr;
 }
@@ -77,6 +77,7 @@ struct NativeSpeech::Worker {
     std::thread thread;
 
     // The game's thread only.
+    std::FILE* log = nullptr; // TORIVELA_SPEECH_LOG: each request and the output frame it came at
     std::deque<Clip> waiting;
     std::shared_ptr<SoundBuffer> playing;
 
@@ -116,8 +117,9 @@ std::string NativeSpeech::Worker::OpenSpeechDispatcher() {
 #if TORIVELA_HAVE_SPEECHD
     speechdLibrary = dlopen("libspeechd.so.2", RTLD_NOW | RTLD_LOCAL);
     if (!speechdLibrary) return "libspeechd.so.2 is not installed";
-    if (!Resolve(speechdLibrary, "spd_open2", open) || !Resolve(speechdLibrary, "spd_close", close) ||
-        !Resolve(speechdLibrary, "spd_say", say) || !Resolve(speechdLibrary, "spd_cancel", cancel) ||
+    if (!Resolve(speechdLibrary, "spd_open2", open) ||
+        !Resolve(speechdLibrary, "spd_close", close) || !Resolve(speechdLibrary, "spd_say", say) ||
+        !Resolve(speechdLibrary, "spd_cancel", cancel) ||
         !Resolve(speechdLibrary, "spd_set_language", setLanguage) ||
         !Resolve(speechdLibrary, "spd_set_voice_rate", setRate))
         return "libspeechd.so.2 lacks a function";
@@ -213,8 +215,8 @@ void NativeSpeech::Worker::Run() {
     if (choice == "none") {
         why = "TORIVELA_SPEECH=none";
     } else {
-        std::string speechd = choice == "espeak" ? "skipped (TORIVELA_SPEECH=espeak)"
-                                                 : OpenSpeechDispatcher();
+        std::string speechd =
+            choice == "espeak" ? "skipped (TORIVELA_SPEECH=espeak)" : OpenSpeechDispatcher();
         if (speechd.empty()) {
             voice = Voice::SpeechDispatcher;
         } else {
@@ -247,6 +249,8 @@ void NativeSpeech::Worker::Run() {
 
 NativeSpeech::NativeSpeech(Mixer* (*mixer)()) : worker(std::make_unique<Worker>()) {
     worker->mixerOf = mixer;
+    if (const char* path = std::getenv("TORIVELA_SPEECH_LOG"); path && *path)
+        worker->log = std::fopen(path, "w");
 }
 
 NativeSpeech::~NativeSpeech() {
@@ -258,12 +262,20 @@ NativeSpeech::~NativeSpeech() {
     worker->wake.notify_all();
     if (worker->thread.joinable()) worker->thread.join();
     if (worker->playing) worker->playing->Stop();
+    if (worker->log) std::fclose(worker->log);
 }
 
 void NativeSpeech::Say(const std::string& utf8, const std::string& language, int32_t ratePercent,
                        bool interrupt) {
     if (!worker->thread.joinable()) worker->thread = std::thread([this] { worker->Run(); });
     if (interrupt) Stop();
+    if (worker->log) {
+        Mixer* mixer = worker->mixerOf ? worker->mixerOf() : nullptr;
+        std::fprintf(worker->log, "%llu\t%s\t%s\n",
+                     static_cast<unsigned long long>(mixer ? mixer->MixedFrames() : 0),
+                     language.c_str(), utf8.c_str());
+        std::fflush(worker->log);
+    }
     {
         std::lock_guard guard(worker->lock);
         worker->requests.push_back(
@@ -305,10 +317,10 @@ void NativeSpeech::Pump() {
         return;
     }
     const Clip& clip = worker->waiting.front();
-    const auto bytes = static_cast<uint32_t>(
-        std::min<size_t>(clip.samples.size() * sizeof(int16_t), 64u << 20));
-    worker->playing = mixer->CreateBuffer(
-        Pcm16Format(1, static_cast<uint32_t>(worker->sampleRate)), bytes, MixGroup::Speech);
+    const auto bytes =
+        static_cast<uint32_t>(std::min<size_t>(clip.samples.size() * sizeof(int16_t), 64u << 20));
+    worker->playing = mixer->CreateBuffer(Pcm16Format(1, static_cast<uint32_t>(worker->sampleRate)),
+                                          bytes, MixGroup::Speech);
     if (worker->playing) {
         worker->playing->Write(0, reinterpret_cast<const uint8_t*>(clip.samples.data()), bytes);
         worker->playing->SetGlobalFocus(true);
