@@ -2,9 +2,9 @@
 // their entries, and the three packs it writes.
 #include "content/ContentBuild.h"
 
+#include "content/animations/Animations.h"
 #include "content/ContentSounds.h"
 #include "content/JobPool.h"
-#include "content/animations/Animations.h"
 #include "content/fonts/GameFonts.h"
 #include "content/pictures/Pictures.h"
 #include "content/story/StoryBuild.h"
@@ -91,8 +91,7 @@ private:
     std::deque<Part> parts; // stable addresses while jobs fill them
 };
 
-void WritePack(const PackWriter& pack, const std::filesystem::path& path,
-               const Progress& progress) {
+void WritePack(const PackWriter& pack, const std::filesystem::path& path, const Progress& progress) {
     progress("writing " + path.string() + " (" + std::to_string(pack.Entries().size()) +
              " entries)");
     if (!pack.Write(path)) throw std::runtime_error(path.string() + ": cannot write");
@@ -142,8 +141,8 @@ void BuildJapanesePacks(const ContentPaths& paths, JobPool& pool, const Progress
             fromBase.push_back(asset);
     }
     std::ostringstream missing;
-    const int missingCount = tools::CheckAssets(
-        story.sourcePath, (paths.outDir / "Data.tpf").string(), fromBase, missing);
+    const int missingCount = tools::CheckAssets(story.sourcePath, (paths.outDir / "Data.tpf").string(),
+                                                fromBase, missing);
     if (missingCount != 0)
         throw std::runtime_error("the Japanese story names missing files:\n" + missing.str());
 
@@ -208,10 +207,9 @@ std::string BuildContent(const ContentPaths& paths, const Progress& unsafeProgre
 
         // Every picture, animation and voice the story names must be in the data pack.
         std::ostringstream missing;
-        const int missingCount =
-            tools::CheckAssets(story.sourcePath, dataPath.string(), story.compiled.assets, missing);
-        if (missingCount != 0)
-            throw std::runtime_error("the story names missing files:\n" + missing.str());
+        const int missingCount = tools::CheckAssets(story.sourcePath, dataPath.string(),
+                                                    story.compiled.assets, missing);
+        if (missingCount != 0) throw std::runtime_error("the story names missing files:\n" + missing.str());
 
         PackWriter script;
         const std::string error =

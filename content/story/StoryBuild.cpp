@@ -145,8 +145,7 @@ std::map<std::string, std::string> ReadReadings(const std::filesystem::path& pat
 Story LoadTranslatedStory(const std::filesystem::path& sourceDir, const std::string& language) {
     const std::filesystem::path scriptPath = sourceDir / "story" / "Torivela.tvs";
     const std::filesystem::path tablePath = sourceDir / "story" / ("Torivela." + language + ".tsv");
-    const std::filesystem::path readingsPath =
-        sourceDir / "story" / ("voices." + language + ".txt");
+    const std::filesystem::path readingsPath = sourceDir / "story" / ("voices." + language + ".txt");
     Story story;
     story.sourcePath = scriptPath.string();
     const std::string source = ReadText(scriptPath);
@@ -155,9 +154,9 @@ Story LoadTranslatedStory(const std::filesystem::path& sourceDir, const std::str
     try {
         const tools::CompiledScript plain = tools::CompileScript(source);
         std::vector<std::string> errors;
-        translation =
-            tools::MatchStringTable(plain, tools::ReadStringTable(table, tablePath.string()),
-                                    story.sourcePath, tablePath.string(), errors);
+        translation = tools::MatchStringTable(
+            plain, tools::ReadStringTable(table, tablePath.string()), story.sourcePath,
+            tablePath.string(), errors);
         if (!errors.empty()) throw std::runtime_error(errors.front());
         story.compiled = tools::CompileScript(source, &translation);
     } catch (const tools::CompileError& e) {
@@ -180,8 +179,7 @@ Story LoadTranslatedStory(const std::filesystem::path& sourceDir, const std::str
         const std::string speaker = say.speaker.empty() ? "Narrator" : say.speaker;
         const auto style = cast.find(speaker);
         const auto reading = readings.find(file);
-        const std::string where =
-            tablePath.string() + ":" + std::to_string(text->second.where.line);
+        const std::string where = tablePath.string() + ":" + std::to_string(text->second.where.line);
         if (style == cast.end())
             throw std::runtime_error(where + ": speaker \"" + speaker + "\" has no voice");
         if (reading == readings.end())
@@ -253,20 +251,18 @@ Story LoadStory(const std::filesystem::path& sourceDir) {
         const std::string speaker = say->speaker.value_or("Narrator");
         const auto style = cast.find(speaker);
         if (style == cast.end())
-            throw std::runtime_error(story.sourcePath + ":" + std::to_string(number) +
-                                     ": speaker \"" + speaker + "\" has no voice in " +
-                                     castPath.string());
+            throw std::runtime_error(story.sourcePath + ":" + std::to_string(number) + ": speaker \"" +
+                                     speaker + "\" has no voice in " + castPath.string());
         VoicedLine voice{say->digits + ".wav", speaker, SpokenWords(say->words), style->second};
         if (found.insert(voice.file).second) story.voices.push_back(voice);
     }
     // Every voice the program plays must be one of the lines found above.
     for (const auto& asset : story.compiled.assets) {
         if (asset.kind != tools::AssetReference::Voice || found.count(asset.name)) continue;
-        throw std::runtime_error(
-            tools::FormatDiagnostic(story.sourcePath, asset.where,
-                                    "voice \"" + asset.name +
-                                        "\" is not on a line of its own: write it as "
-                                        "say \"Speaker\" \"{voice N}words\""));
+        throw std::runtime_error(tools::FormatDiagnostic(
+            story.sourcePath, asset.where,
+            "voice \"" + asset.name + "\" is not on a line of its own: write it as "
+                                      "say \"Speaker\" \"{voice N}words\""));
     }
     return story;
 }

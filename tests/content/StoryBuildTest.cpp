@@ -1,9 +1,9 @@
 // The story loader: compiled program, voiced lines with their speakers'
 // voices, and the errors that keep a voice from going unspoken.
 #include "content/story/StoryBuild.h"
-#include "TestSupport.h"
 #include "content/ContentBuild.h"
 #include "tools/script/lib/ShiftJis.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -62,8 +62,7 @@ TEST_F(StoryBuildTest, RefusesWhatWouldLeaveAVoiceOrLineBroken) {
     };
     for (const auto& c : cases) {
         Write(c.script, c.cast);
-        EXPECT_NE(LoadError().find(c.error), std::string::npos)
-            << c.script << " gave " << LoadError();
+        EXPECT_NE(LoadError().find(c.error), std::string::npos) << c.script << " gave " << LoadError();
     }
 }
 
@@ -71,9 +70,9 @@ TEST(StoryTest, TheShippedStoryLoadsWithVoicesInEveryChapter) {
     const Story story = LoadStory(TORIVELA_CONTENT_DIR);
     EXPECT_TRUE(story.compiled.warnings.empty());
     for (const char* file : {"101.wav", "201.wav", "301.wav", "401.wav", "501.wav", "601.wav"}) {
-        EXPECT_TRUE(std::any_of(story.voices.begin(), story.voices.end(), [&](const VoicedLine& v) {
-            return v.file == file;
-        })) << file;
+        EXPECT_TRUE(std::any_of(story.voices.begin(), story.voices.end(),
+                                [&](const VoicedLine& v) { return v.file == file; }))
+            << file;
     }
 }
 

@@ -8,13 +8,13 @@
 #include "dialogue/MessageText.h"
 #include "dialogue/PanelButton.h"
 #include "dialogue/TalkWindow.h"
+#include "framework/ReadAloud.h"
+#include "framework/Settings.h"
 #include "dialogue/WaitCursor.h"
 #include "dialogue/WindowEffects.h"
 #include "display/BmpTestWriter.h"
 #include "display/ImageSurface.h"
 #include "framework/InputSnapshot.h"
-#include "framework/ReadAloud.h"
-#include "framework/Settings.h"
 #include "input/InputSystem.h"
 #include "input/ScanCodes.h"
 #include "platform/headless/HeadlessInput.h"
@@ -440,7 +440,7 @@ TEST_F(TalkWindowTest, PagesAndSpeakers) {
     };
     const std::pair<std::string, std::string> cuts[] = {
         {std::string(32, 'N'), std::string(31, 'N')},
-        {hiragana(16), hiragana(15)},             // 32 bytes: the 16th would be split
+        {hiragana(16), hiragana(15)},              // 32 bytes: the 16th would be split
         {"N" + hiragana(16), "N" + hiragana(15)}, // 31 bytes fit exactly
     };
     for (const auto& [name, kept] : cuts) {

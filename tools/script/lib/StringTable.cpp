@@ -124,8 +124,7 @@ Translation MatchStringTable(const CompiledScript& compiled, const std::vector<S
             continue;
         }
         used.insert(say.id);
-        translation.texts[{say.say->where.line, say.say->where.column}] =
-            replacement(*found->second);
+        translation.texts[{say.say->where.line, say.say->where.column}] = replacement(*found->second);
     }
     for (const PictureDescription& description : compiled.descriptions) {
         const std::string id = std::string(DescriptionPrefix) + description.picture;
