@@ -197,7 +197,8 @@ void ReadAloud::Announcement(std::string_view text) {
         break;
     }
     pictureSaid = false;
-    Say(said, true);
+    // "STAGE 1", "READY!" and "GO!!" come close together: each follows the last.
+    Say(said, false);
 }
 
 void ReadAloud::Picture(std::string_view name, PackArchive* scripts) {

@@ -51,7 +51,8 @@ public:
     void Row(std::string_view label, std::string_view value);
     // A history page (Shift-JIS speaker and lines joined).
     void HistoryPage(std::string_view speaker, std::string_view text);
-    // A battle announcement ("STAGE 1", "GAME OVER"...).
+    // A battle announcement ("STAGE 1", "GAME OVER"...), said after what is
+    // being said.
     void Announcement(std::string_view text);
     // A picture came up: its description is said and becomes the caption.
     void Picture(std::string_view name, PackArchive* scripts);

@@ -73,6 +73,7 @@ void TitleScene::ReloadPictures() {
         picture = services.animCache->Images().LoadFromPack(*pack, TitlePicture, false, false);
     for (TitleMenuItem* item : items)
         if (item) item->LoadAnimation();
+    Narrator().Picture(TitlePicture, services.packs[ScriptPack].get());
 }
 
 TitleScene::~TitleScene() {

@@ -82,7 +82,9 @@ TEST_F(ReadAloudTest, EachEventIsSaidInTheShownLanguageAtThePlayersRate) {
         EXPECT_EQ(voice.said[i].text, expected[i].first);
         EXPECT_EQ(voice.said[i].language, expected[i].second);
         EXPECT_EQ(voice.said[i].rate, 150);
-        EXPECT_TRUE(voice.said[i].interrupt) << "each event stops the last one's speech";
+        const bool announcement = i == 4 || i == 6;
+        EXPECT_EQ(voice.said[i].interrupt, !announcement)
+            << "announcements follow each other, every other event stops the last speech";
     }
 }
 
