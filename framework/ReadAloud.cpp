@@ -204,8 +204,12 @@ void ReadAloud::Announcement(std::string_view text) {
 void ReadAloud::Picture(std::string_view name, PackArchive* scripts) {
     caption.clear();
     if (scripts) {
+        // The language's overlay pack first, as every file is looked up.
         Block block;
-        const uint32_t length = scripts->ReadEntry(DescriptionEntry, block);
+        uint32_t length = 0;
+        if (PackArchive* overlay = scripts->Overlay())
+            length = overlay->ReadEntry(DescriptionEntry, block);
+        if (!block) length = scripts->ReadEntry(DescriptionEntry, block);
         if (block) {
             const auto rows = ParseDescriptions(
                 std::string_view(reinterpret_cast<const char*>(block.get()), length));

@@ -6,6 +6,7 @@
 
 #include "TestSupport.h"
 #include "framework/Settings.h"
+#include "resource/OverlaidPack.h"
 #include "resource/PackArchive.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,20 @@ TEST(DescriptionTable, KeepsWellFormedRowsOnly) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows.at("a.bmp"), "One");
     EXPECT_EQ(rows.at("d.bmp"), "Two");
+}
+
+TEST_F(ReadAloudTest, ALanguagesOverlayPackGivesItsOwnDescriptions) {
+    test::ScratchDir base, overlay;
+    test::WriteFile(base / DescriptionEntry, {'h', '.', 'b', 'm', 'p', '\t', 'e', 'n', '\n'});
+    PackArchive alone(base.Path().string());
+    OverlaidPack withoutTable(base.Path().string(), (overlay / "missing").string());
+    narrator.Picture("h.bmp", &withoutTable);
+    EXPECT_EQ(narrator.Caption(), "en") << "an overlay without a table keeps the base pack's";
+    test::WriteFile(overlay / DescriptionEntry, {'h', '.', 'b', 'm', 'p', '\t', 'j', 'a', '\n'});
+    OverlaidPack translated(base.Path().string(), overlay.Path().string());
+    narrator.Picture("h.bmp", &translated);
+    EXPECT_EQ(narrator.Caption(), "ja");
+    EXPECT_EQ(voice.said.back().text, "ja");
 }
 
 } // namespace
