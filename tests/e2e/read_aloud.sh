@@ -118,7 +118,7 @@ grep -q read_aloud en.rec && { echo "the recording holds the read aloud setting"
 frames=$(grep -c . en.rec || true)
 for flag in 0 1; do
     printf 'read_aloud = %s\n' "$flag" > replay$flag.ini
-    TORIVELA_SPEECH=none "$TORIVELA" --headless --seed 5 --data-dir "$CONTENT_DIR" --config replay$flag.ini \
+    TORIVELA_SPEECH=espeak "$TORIVELA" --headless --seed 5 --data-dir "$CONTENT_DIR" --config replay$flag.ini \
         --frames "$frames" --replay en.rec --dump-state replay$flag.json 2>/dev/null
 done
 cmp -s replay0.json replay1.json || { diff replay0.json replay1.json | head; echo "replays differ"; exit 1; }
