@@ -18,9 +18,9 @@ namespace {
 constexpr const char* FontName = "FONT1418a.tfn";
 constexpr int32_t Left = 16;
 constexpr int32_t Top = 12;
-constexpr int32_t Width = 608;
+constexpr int32_t Width = 568; // clear of the title's gear in the top right corner
 constexpr int32_t LineHeight = 20;
-constexpr size_t LineBytes = 80; // a byte is half a cell, 7 pixels
+constexpr size_t LineBytes = 76; // a byte is half a cell, 7 pixels
 constexpr size_t MostLines = 4;
 constexpr int32_t TextColour = 1;
 constexpr int32_t RampGroup = 3;
