@@ -3,7 +3,10 @@
 
 #include "framework/DialogueHistory.h"
 #include "framework/Settings.h"
+#include "resource/FileStream.h"
 #include "resource/PackArchive.h"
+
+#include <algorithm>
 
 #include <cctype>
 #include <cstdio>
@@ -12,6 +15,9 @@
 namespace torivela {
 
 namespace {
+
+// A description table larger than this is read only this far.
+constexpr uint32_t MaxDescriptionBytes = 1u << 20;
 
 // One Shift-JIS character (1 or 2 bytes) as UTF-8 through iconv; empty when
 // it is not Shift-JIS.
@@ -59,7 +65,8 @@ std::string Narrow(const std::string& utf8) {
             continue;
         }
         if (b == 0xEF && i + 2 < utf8.size()) {
-            const char32_t c = ((b & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F);
+            const char32_t c =
+                ((b & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F);
             if (c >= 0xFF01 && c <= 0xFF5E) {
                 out += static_cast<char>(c - 0xFF01 + 0x21);
                 i += 3;
@@ -203,19 +210,15 @@ void ReadAloud::Announcement(std::string_view text) {
 
 void ReadAloud::Picture(std::string_view name, PackArchive* scripts) {
     caption.clear();
-    if (scripts) {
-        // The language's overlay pack first, as every file is looked up.
-        Block block;
-        uint32_t length = 0;
-        if (PackArchive* overlay = scripts->Overlay())
-            length = overlay->ReadEntry(DescriptionEntry, block);
-        if (!block) length = scripts->ReadEntry(DescriptionEntry, block);
-        if (block) {
-            const auto rows = ParseDescriptions(
-                std::string_view(reinterpret_cast<const char*>(block.get()), length));
-            if (const auto found = rows.find(std::string(name)); found != rows.end())
-                caption = found->second;
-        }
+    // The language's overlay pack first, as every file is looked up; a pack
+    // file or a folder standing in for one.
+    FileStream file;
+    if (scripts && file.OpenInPack(*scripts, DescriptionEntry)) {
+        std::string text(std::min<uint32_t>(file.Size(), MaxDescriptionBytes), '\0');
+        text.resize(file.Read(text.data(), static_cast<uint32_t>(text.size())));
+        const auto rows = ParseDescriptions(text);
+        if (const auto found = rows.find(std::string(name)); found != rows.end())
+            caption = found->second;
     }
     if (!LiveSettings().readAloud || caption.empty()) return;
     Say(PlainSpokenText(caption), true);

@@ -1,7 +1,6 @@
 // The story loader: compiled program, voiced lines with their speakers'
 // voices, and the errors that keep a voice from going unspoken.
 #include "content/story/StoryBuild.h"
-#include "content/ContentBuild.h"
 #include "tools/script/lib/ShiftJis.h"
 #include "TestSupport.h"
 
@@ -173,8 +172,8 @@ TEST_F(StoryBuildTest, ATranslationDescribesEveryPictureThroughItsTable) {
     }
 }
 
-// The content build stops at once, naming the picture, when the shipped story
-// loses a description in either language.
+// `tvtool content build` stops at once, naming the picture, when the shipped
+// story loses a description in either language.
 TEST(StoryTest, TheContentBuildFailsOnAMissingDescription) {
     const std::filesystem::path shipped = std::filesystem::path(TORIVELA_CONTENT_DIR) / "story";
     const struct {
@@ -202,8 +201,11 @@ TEST(StoryTest, TheContentBuildFailsOnAMissingDescription) {
         }
         ASSERT_TRUE(dropped) << c.dropped;
         std::ofstream(dir / "story" / c.file) << kept;
-        const std::string error = BuildContent({dir.Path(), dir / "out"}, [](std::string_view) {});
-        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        const test::CommandResult build =
+            test::RunCommand(std::string(TORIVELA_TVTOOL) + " content build --source " +
+                             dir.Path().string() + " --out " + (dir / "out").string() + " 2>&1");
+        EXPECT_NE(build.status, 0);
+        EXPECT_NE(build.output.find(c.error), std::string::npos) << build.output;
         EXPECT_FALSE(std::filesystem::exists(dir / "out" / "Data.tpf"));
     }
 }
