@@ -77,7 +77,9 @@ struct NativeSpeech::Worker {
     std::thread thread;
 
     // The game's thread only.
-    std::FILE* log = nullptr; // TORIVELA_SPEECH_LOG: each request and the output frame it came at
+    // TORIVELA_SPEECH_LOG: each request and each clip started, with the
+    // output frame (Mixer::MixedFrames) it came at.
+    std::FILE* log = nullptr;
     std::deque<Clip> waiting;
     std::shared_ptr<SoundBuffer> playing;
 
@@ -325,6 +327,12 @@ void NativeSpeech::Pump() {
         worker->playing->Write(0, reinterpret_cast<const uint8_t*>(clip.samples.data()), bytes);
         worker->playing->SetGlobalFocus(true);
         worker->playing->Play(false);
+        if (worker->log) {
+            std::fprintf(worker->log, "%llu\tplay\t%zu samples\n",
+                         static_cast<unsigned long long>(mixer->MixedFrames()),
+                         clip.samples.size());
+            std::fflush(worker->log);
+        }
     }
     worker->waiting.pop_front();
 }

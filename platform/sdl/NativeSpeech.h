@@ -4,7 +4,8 @@
 // libraries are loaded when first needed, so the game starts and plays where
 // neither is installed; read aloud then says once that it is unavailable.
 // TORIVELA_SPEECH=espeak skips speech-dispatcher, =speechd skips espeak-ng,
-// =none uses neither.
+// =none uses neither. TORIVELA_SPEECH_LOG=FILE logs what is said and when
+// espeak-ng's samples start, in output frames (for the tests).
 #pragma once
 
 #include "platform/Speech.h"

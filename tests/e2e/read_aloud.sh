@@ -2,10 +2,11 @@
 # Read aloud through espeak-ng into SDL's disk audio driver under Xvfb, in
 # English and in Japanese: the pointer goes onto the title's STORY item, a click
 # starts the story, clicks turn its pages. Music and effects are at volume 0,
-# so only speech can sound. The game logs each thing it asks the voice to say
-# with the output frame it asked at (TORIVELA_SPEECH_LOG); sound must appear in
-# the output within 44100 frames (one second of audio) of the title item and of
-# an unvoiced page. With the option off the output stays silent. The recorded
+# so only speech can sound. The game logs each thing it asks the voice to say,
+# and each clip of samples it starts, with the output frame it came at
+# (TORIVELA_SPEECH_LOG); for the title item and an unvoiced page a clip must
+# start and the output sound within 44100 frames (one second of audio) of the
+# request, and go on sounding past what the device had buffered before it. With the option off the output stays silent. The recorded
 # input replays to the same game with the option on and off.
 set -euo pipefail
 e2e_lib=$(cd "$(dirname "$0")/lib" && pwd)
@@ -72,28 +73,34 @@ samples = array.array("h")
 with open(raw, "rb") as f:
     samples.frombytes(f.read())
 frames = len(samples) // 2
-said = []
+said, plays = [], []
 for line in open(log, encoding="utf-8"):
-    at, language, text = line.rstrip("\n").split("\t", 2)
-    said.append((int(at), text))
+    at, kind, text = line.rstrip("\n").split("\t", 2)
+    (plays if kind == "play" else said).append((int(at), text))
 if not said:
     sys.exit(f"{raw}: nothing was said")
-def first_sound(start, end):
-    for i in range(start * 2, min(end, frames) * 2):
-        if abs(samples[i]) > 300:
-            return i // 2
-    return None
+def loud(start, end):
+    return any(abs(samples[i]) > 300 for i in range(start * 2, min(end, frames) * 2))
 found = {}
 for n, (at, text) in enumerate(said):
     for what, words in (("title item", item), ("page", page)):
-        if text == words or (what == "page" and words in text):
-            end = said[n + 1][0] if n + 1 < len(said) else frames
-            if end - at < 44100:
-                sys.exit(f"{raw}: '{text}' was cut off after {end - at} frames by the next words")
-            sound = first_sound(at, at + 44100)
-            if sound is None:
-                sys.exit(f"{raw}: no sound within 44100 frames of '{text}' (asked at frame {at})")
-            found[what] = sound - at
+        if not (text == words or (what == "page" and words in text)):
+            continue
+        end = said[n + 1][0] if n + 1 < len(said) else frames
+        if end - at < 44100:
+            sys.exit(f"{raw}: '{text}' was cut off after {end - at} frames by the next words")
+        started = [p for p, _ in plays if at <= p < end]
+        if not started or started[0] - at >= 44100:
+            sys.exit(f"{raw}: '{text}' (asked at frame {at}) did not start within 44100 frames")
+        start = started[0]
+        first = next((i for i in range(start, min(end, at + 44100)) if loud(i, i + 1)), None)
+        if first is None:
+            sys.exit(f"{raw}: no sound within 44100 frames of '{text}' (asked at frame {at})")
+        # Well past what the device had taken in before (a few thousand frames),
+        # the sound is the new clip's.
+        if not loud(start + 8192, start + 8192 + 22050):
+            sys.exit(f"{raw}: '{text}' started at frame {start} but made no sound")
+        found[what] = first - at
 for what in ("title item", "page"):
     if what not in found:
         sys.exit(f"{raw}: the {what} was never said: {[t for _, t in said]}")
