@@ -3,6 +3,7 @@
 
 #include "anim/AnimCache.h"
 #include "blit/BlendMode.h"
+#include "dialogue/CaptionBox.h"
 #include "display/Display.h"
 #include "framework/GameServices.h"
 #include "framework/GameSound.h"
@@ -13,7 +14,6 @@
 #include "framework/WellKnownObjects.h"
 #include "game/ScreenTransitions.h"
 #include "game/TitleMenuItem.h"
-#include "dialogue/CaptionBox.h"
 
 #include <algorithm>
 
