@@ -2,6 +2,7 @@
 #include "platform/web/WebSpeech.h"
 
 #include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 
 EM_JS(void, WebSpeak, (const char* text, const char* language, int rate, int interrupt), {
     const synth = window.speechSynthesis;
