@@ -18,6 +18,7 @@
 #include "framework/HighScore.h"
 #include "framework/InputSnapshot.h"
 #include "framework/ObjectManager.h"
+#include "framework/ReadAloud.h"
 #include "framework/Scene.h"
 #include "game/BootScene.h"
 #include "game/StageScene.h"
@@ -205,6 +206,7 @@ void GameApp::SetSettings(const Settings& wanted) {
     LiveSettings() = settings;
     shownLanguage = settings.language;
     StoryHistory().SetLanguage(shownLanguage);
+    Narrator().SetLanguage(shownLanguage);
     latch.SetSwapMouseButtons(settings.swapMouseButtons);
     latch.SetPointerSpeed(settings.pointerSpeed);
     latch.SetBindings(settings);
@@ -272,6 +274,7 @@ bool GameApp::OverlaysPresent(const std::array<std::string, 3>& packs,
 void GameApp::ReopenOverlays(const std::string& language) {
     shownLanguage = language;
     StoryHistory().SetLanguage(language);
+    Narrator().SetLanguage(language);
     for (size_t i = 0; i < packPaths.size(); ++i) {
         if (auto* pack = dynamic_cast<OverlaidPack*>(services.packs[i].get()))
             pack->SetOverlay(OverlayPackPath(packPaths[i], language));
@@ -339,6 +342,7 @@ void GameApp::RunFrame(bool drawn) {
     Debug().Clear();
     auto workStart = std::chrono::steady_clock::now();
     SceneFrame(scene.get());
+    Narrator().Frame();
     if (options.debug) QueueDebugOverlay();
     if (frameScene == SceneStage) crashNotice.clear(); // told until the first battle
     if (!crashNotice.empty() && frameScene == SceneTitle) {

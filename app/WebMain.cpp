@@ -13,8 +13,10 @@
 #include "battle/Character.h"
 #include "framework/GameServices.h"
 #include "framework/HighScore.h"
+#include "framework/ReadAloud.h"
 #include "framework/Scene.h"
 #include "platform/web/WebLanguage.h"
+#include "platform/web/WebSpeech.h"
 #include "platform/web/WebWindow.h"
 #include "script/ScriptRunState.h"
 #include "sound/MusicStream.h"
@@ -264,6 +266,8 @@ int StartGame() {
     app.reset();
     platform = std::make_unique<web::WebWindow>();
     app = std::make_unique<GameApp>(options, *platform);
+    static web::WebSpeech speech; // read aloud through the browser
+    Narrator().SetOutput(&speech);
     app->SetSettings(kept);
     // The session as the native game records it: a line naming the flags that
     // shape it, the settings line when one steers the logic, then the frames.

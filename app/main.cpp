@@ -16,7 +16,10 @@
 #include "platform/headless/HeadlessWindow.h"
 
 #ifdef TORIVELA_HAVE_SDL
+#include "framework/ReadAloud.h"
+#include "platform/sdl/NativeSpeech.h"
 #include "platform/sdl/SdlWindow.h"
+#include "sound/SoundSystem.h"
 #endif
 
 #include <cstdio>
@@ -104,6 +107,14 @@ int main(int argc, char** argv) {
             (std::filesystem::path(settingsPath).parent_path() / "gamecontrollerdb.txt").string();
     ResolveSeed(options);
     SessionRecorder session;
+#ifdef TORIVELA_HAVE_SDL
+    // Read aloud's voice, opened only once something is to be said.
+    NativeSpeech speech(&PublishedMixer);
+    Narrator().SetOutput(&speech);
+    struct Unset {
+        ~Unset() { Narrator().SetOutput(nullptr); }
+    } unsetVoice;
+#endif
     GameApp app(options, *platform);
     app.SetSettings(settings);
     windowSettings.fullScreenChanged = [settingsPath, &app](bool fullScreen) {

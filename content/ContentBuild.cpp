@@ -97,6 +97,15 @@ void WritePack(const PackWriter& pack, const std::filesystem::path& path, const 
     if (!pack.Write(path)) throw std::runtime_error(path.string() + ": cannot write");
 }
 
+// The pictures' descriptions beside the program, where read aloud and the
+// captions look them up (a mod's or an overlay's pack may replace them).
+void AddDescriptions(PackWriter& script, const Story& story, const std::string& packName) {
+    const std::string table = DescriptionTable(story);
+    const std::string error = script.Add(
+        "Describe.txt", std::vector<uint8_t>(table.begin(), table.end()), PackMethodChoice::Lzss);
+    if (!error.empty()) throw std::runtime_error(packName + ": Describe.txt: " + error);
+}
+
 // The Japanese overlay packs: Data.ja.tpf with what shows or speaks words
 // (title picture and menu, the story's voices) and Script.ja.tpf with the
 // story compiled from its Japanese translation table.
@@ -141,6 +150,7 @@ void BuildJapanesePacks(const ContentPaths& paths, JobPool& pool, const Progress
     const std::string error =
         script.Add("Torivela.bin", story.compiled.program, PackMethodChoice::Lzss);
     if (!error.empty()) throw std::runtime_error("Script.ja.tpf: Torivela.bin: " + error);
+    AddDescriptions(script, story, "Script.ja.tpf");
     WritePack(script, paths.outDir / "Script.ja.tpf", progress);
 }
 
@@ -156,6 +166,9 @@ std::string BuildContent(const ContentPaths& paths, const Progress& unsafeProgre
     try {
         std::filesystem::create_directories(paths.outDir);
         const Story story = LoadStory(paths.sourceDir);
+        // Every picture described in every language before anything is built.
+        DescriptionTable(story);
+        DescriptionTable(LoadTranslatedStory(paths.sourceDir, "ja"));
         progress("story compiled: " + std::to_string(story.compiled.program.size()) + " bytes, " +
                  std::to_string(story.voices.size()) + " voiced lines");
 
@@ -202,6 +215,7 @@ std::string BuildContent(const ContentPaths& paths, const Progress& unsafeProgre
         const std::string error =
             script.Add("Torivela.bin", story.compiled.program, PackMethodChoice::Lzss);
         if (!error.empty()) throw std::runtime_error("Script.tpf: Torivela.bin: " + error);
+        AddDescriptions(script, story, "Script.tpf");
         WritePack(script, paths.outDir / "Script.tpf", progress);
 
         PackWriter musicPack;

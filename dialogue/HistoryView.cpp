@@ -10,6 +10,7 @@
 #include "framework/DialogueHistory.h"
 #include "framework/GameServices.h"
 #include "framework/InputSnapshot.h"
+#include "framework/ReadAloud.h"
 #include "framework/Settings.h"
 #include "input/InputSystem.h"
 #include "input/ScanCodes.h"
@@ -76,10 +77,12 @@ std::vector<std::string> LargeLines(const std::vector<std::string>& lines) {
 // page's speaker, then its text cut to the view's width at cell boundaries
 // (or, with larger text, wrapped anew).
 void ForEachLine(const DialogueHistory& history, bool large,
-                 const std::function<void(int32_t, const std::string&)>& line) {
+                 const std::function<void(int32_t, const std::string&)>& line,
+                 const std::function<void(size_t)>& pageStarts = {}) {
     const size_t width = size_t{HistoryView::LineCells} * 2;
     for (size_t i = 0; i < history.Size(); ++i) {
         const HistoryPage& page = history.Page(i);
+        if (pageStarts) pageStarts(i);
         if (!page.speaker.empty()) line(NameColour, page.speaker);
         if (large) {
             for (const std::string& text : LargeLines(page.lines))
@@ -117,6 +120,7 @@ int32_t HistoryView::LineCount(const DialogueHistory& history) const {
 void HistoryView::Open(const DialogueHistory&) {
     open = true;
     scroll = 0;
+    spokenPage = -1;
     padBefore = inputSnapshot.padHeld | inputSnapshot.padDirections;
     PackArchive* data = services.packs[DataPack].get();
     if (font && large != LiveSettings().largeText && services.fontCache) {
@@ -151,6 +155,26 @@ void HistoryView::Update(const DialogueHistory& history) {
     if (padDown & PadDown) --scroll;
     scroll += inputSnapshot.wheel; // up shows older lines
     scroll = std::clamp(scroll, 0, most);
+    if (LiveSettings().readAloud) SayBottomPage(history);
+}
+
+void HistoryView::SayBottomPage(const DialogueHistory& history) {
+    // The page of the lowest line in view.
+    const int32_t bottom = LineCount(history) - 1 - scroll;
+    int32_t index = 0;
+    int32_t page = -1;
+    ForEachLine(
+        history, large, [&](int32_t, const std::string&) { ++index; },
+        [&](size_t i) {
+            if (index <= bottom) page = static_cast<int32_t>(i);
+        });
+    if (page < 0 || page == spokenPage) return;
+    spokenPage = page;
+    const HistoryPage& shown = history.Page(static_cast<size_t>(page));
+    std::string text;
+    for (const std::string& line : shown.lines)
+        text += (text.empty() ? "" : " ") + line;
+    Narrator().HistoryPage(shown.speaker, text);
 }
 
 void HistoryView::Draw(const DialogueHistory& history) {

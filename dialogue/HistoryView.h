@@ -43,10 +43,13 @@ public:
 private:
     // Every line of the history as shown: (colour, text), oldest first.
     int32_t LineCount(const DialogueHistory& history) const;
+    // Read aloud: the page at the bottom of the view, when it changed.
+    void SayBottomPage(const DialogueHistory& history);
 
     bool open = false;
     bool large = false; // the larger text, as it was when the view opened
     int32_t scroll = 0;
+    int32_t spokenPage = -1;
     uint32_t padBefore = 0;
     std::unique_ptr<ImageSurface> frame;
     FontFile* font = nullptr;

@@ -8,6 +8,8 @@
 #include "display/ImageSurface.h"
 #include "framework/GameServices.h"
 #include "framework/InputSnapshot.h"
+#include "framework/ReadAloud.h"
+#include "framework/Settings.h"
 #include "input/InputSystem.h"
 #include "input/ScanCodes.h"
 #include "resource/PackArchive.h"
@@ -131,6 +133,7 @@ void OptionsPanel::Select(int32_t row) {
 
 void OptionsPanel::Close() {
     open = false;
+    spokenRow.clear();
     note.reset();
     ReleaseFonts();
 }
@@ -172,6 +175,20 @@ std::unique_ptr<ImageSurface> PaintChipFrame(int32_t w, int32_t h) {
 }
 
 void OptionsPanel::Update(Settings& settings, const std::function<void(const Settings&)>& changed) {
+    UpdateInput(settings, changed);
+    if (!open || !LiveSettings().readAloud) return;
+    // The row under the player's hand and its value, said when either changes.
+    const bool japanese = settings.language == "ja";
+    const auto row = static_cast<SettingRow>(selected);
+    const std::string label = RowLabel(row, japanese);
+    const std::string value = RowValue(row, settings, japanese);
+    if (label + '\t' + value == spokenRow) return;
+    spokenRow = label + '\t' + value;
+    Narrator().Row(label, value);
+}
+
+void OptionsPanel::UpdateInput(Settings& settings,
+                               const std::function<void(const Settings&)>& changed) {
     if (!open) return;
     const uint32_t pad = inputSnapshot.padHeld | inputSnapshot.padDirections;
     const uint32_t padDown = pad & ~padBefore;

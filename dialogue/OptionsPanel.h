@@ -70,6 +70,7 @@ public:
 private:
     void ReleaseFonts();
     void Select(int32_t row);
+    void UpdateInput(Settings& settings, const std::function<void(const Settings&)>& changed);
 
     bool open = false;
     int32_t selected = 0;
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<ImageSurface> frame;
     FontFile* rowFont = nullptr;
     FontFile* titleFont = nullptr;
+    std::string spokenRow; // the row and value read aloud last, while open
 };
 
 } // namespace torivela

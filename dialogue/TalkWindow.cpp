@@ -16,6 +16,7 @@
 #include "framework/GameServices.h"
 #include "framework/InputSnapshot.h"
 #include "framework/ObjectManager.h"
+#include "framework/ReadAloud.h"
 #include "framework/Settings.h"
 #include "input/InputSystem.h"
 #include "input/ScanCodes.h"
@@ -425,6 +426,7 @@ void TalkWindow::SetMessage(const char* name, const char* text) {
         params.source = rewrapped.c_str();
     }
     messageText = static_cast<MessageText*>(services.objects->Add(new MessageText, &params));
+    Narrator().Page(currentName, text ? text : "", messageText && messageText->Speaking());
     waitCursor = static_cast<WaitCursor*>(services.objects->Add(new WaitCursor, &params));
 }
 

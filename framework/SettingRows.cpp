@@ -62,6 +62,12 @@ constexpr std::array<Label, SettingRowCount> Labels = {{
     {"Access: player marker",
      "\x95\xE2\x8F\x95\x81\x46"
      "\x83\x76\x83\x8C\x83\x43\x83\x84\x81\x5B\x82\xCC\x96\xDA\x88\xF3"}, // 補助：プレイヤーの目印
+    {"Access: read aloud",
+     "\x95\xE2\x8F\x95\x81\x46\x93\xC7\x82\xDD\x8F\xE3\x82\xB0"}, // 補助：読み上げ
+    {"Access: speech rate", "\x95\xE2\x8F\x95\x81\x46\x93\xC7\x82\xDD\x8F\xE3\x82\xB0\x82\xCC\x91"
+                            "\xAC\x82\xB3"}, // 補助：読み上げの速さ
+    {"Access: captions",
+     "\x95\xE2\x8F\x95\x81\x46\x8A\x47\x82\xCC\x90\xE0\x96\xBE"}, // 補助：絵の説明
     {"Access: toggle walk", "\x95\xE2\x8F\x95\x81\x46\x83\x4E\x83\x8A\x83\x62\x83\x4E\x82\xC5\x95"
                             "\xE0\x82\xAD"}, // 補助：クリックで歩く
     {"Access: toggle run", "\x95\xE2\x8F\x95\x81\x46\x83\x4E\x83\x8A\x83\x62\x83\x4E\x82\xC5\x91"
@@ -190,6 +196,12 @@ std::string RowValue(SettingRow row, const Settings& s, bool japanese) {
         return Switch(s.highContrastBox, japanese);
     case SettingRow::PlayerMarker:
         return Switch(s.playerMarker, japanese);
+    case SettingRow::ReadAloud:
+        return Switch(s.readAloud, japanese);
+    case SettingRow::SpeechRate:
+        return std::to_string(s.speechRate) + "%";
+    case SettingRow::Captions:
+        return Switch(s.captions, japanese);
     case SettingRow::ToggleWalk:
         return Switch(s.toggleWalk, japanese);
     case SettingRow::ToggleRun:
@@ -309,6 +321,12 @@ bool ChangeRow(SettingRow row, int32_t step, Settings& s) {
         return Flip(s.highContrastBox);
     case SettingRow::PlayerMarker:
         return Flip(s.playerMarker);
+    case SettingRow::ReadAloud:
+        return Flip(s.readAloud);
+    case SettingRow::SpeechRate:
+        return StepNumber(s.speechRate, step, 10, 50, 200);
+    case SettingRow::Captions:
+        return Flip(s.captions);
     case SettingRow::ToggleWalk:
         return Flip(s.toggleWalk);
     case SettingRow::ToggleRun:

@@ -40,13 +40,16 @@ enum class SettingRow : int32_t {
     PointerSize,
     HighContrastBox,
     PlayerMarker,
+    ReadAloud,
+    SpeechRate,
+    Captions,
     ToggleWalk,
     ToggleRun,
     AimAssist,
     LargeText,
     KeyboardPointer,
 };
-inline constexpr int32_t SettingRowCount = 32;
+inline constexpr int32_t SettingRowCount = 35;
 
 // The languages the panel offers, in their order.
 inline constexpr std::string_view PanelLanguages[] = {"en", "ja"};

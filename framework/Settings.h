@@ -46,6 +46,9 @@ struct Settings {
     int32_t pointerSize = 1;      // the pointer drawn by the game at 1x-3x (1: the system's)
     bool highContrastBox = false; // the talk window opaque black, outlined in white
     bool playerMarker = false;    // a black-and-white ring around the player in a battle
+    bool readAloud = false;       // dialogue, menus and announcements spoken
+    int32_t speechRate = 100;     // percent of the voice's usual rate, 50-200
+    bool captions = false;        // the story pictures' descriptions shown over them
     bool toggleWalk = false;      // a click starts walking, the next one stops
     bool toggleRun = false;       // a middle click starts running, the next one stops
     bool aimAssist = false;       // a throw snaps to the opponent nearest the pointer

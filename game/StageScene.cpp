@@ -8,6 +8,7 @@
 #include "battle/BattleState.h"
 #include "battle/Character.h"
 #include "battle/CutIn.h"
+#include "dialogue/CaptionBox.h"
 #include "dialogue/MessageText.h"
 #include "dialogue/TalkWindow.h"
 #include "display/Display.h"
@@ -17,6 +18,7 @@
 #include "framework/HighScore.h"
 #include "framework/InputSnapshot.h"
 #include "framework/ObjectManager.h"
+#include "framework/ReadAloud.h"
 #include "framework/ScreenCapture.h"
 #include "framework/WellKnownObjects.h"
 #include "game/ScreenTransitions.h"
@@ -88,6 +90,7 @@ StageScene::StageScene() {
 }
 
 StageScene::~StageScene() {
+    Narrator().ClearPicture();
     if (services.script && services.script->CommandTarget() == this)
         services.script->SetCommandTarget(nullptr);
     // The preloads only keep the battle's shared animations cached while the
@@ -114,6 +117,7 @@ void StageScene::Draw() {
     if (!services.objects) return;
     services.objects->BuildDrawList();
     services.objects->DrawAll();
+    if (Display* display = BackBuffer()) DrawCaption(*display);
 }
 
 void StageScene::PumpScript() {
@@ -147,6 +151,7 @@ void StageScene::Announce(const char* text, int32_t holdTime) {
     params.source = text;
     params.value = holdTime;
     services.objects->Add(new Announcement, &params);
+    Narrator().Announcement(text);
 }
 
 void StageScene::StageFlow() {
@@ -216,6 +221,7 @@ int32_t StageScene::Command(int32_t code, const ScriptArguments& arguments) {
     const auto text = [&](int32_t i) { return std::string(arguments.Text(i)); };
     switch (static_cast<ScriptCommand>(code)) {
     case ScriptCommand::StartStage:
+        Narrator().ClearPicture();
         StartStage(arguments.Number(0));
         scriptRunState = ScriptRunState::WaitStage;
         break;
@@ -231,18 +237,22 @@ int32_t StageScene::Command(int32_t code, const ScriptArguments& arguments) {
         scriptRunState = ScriptRunState::WaitTransition;
         break;
     case ScriptCommand::FadeOut:
+        Narrator().ClearPicture();
         FadeOut(arguments.Number(0), arguments.Number(1));
         scriptRunState = ScriptRunState::WaitTransition;
         break;
     case ScriptCommand::PictureFade:
         ShowPicture(DataPackArchive(), text(0), arguments.Number(2));
+        Narrator().Picture(text(0), services.packs[ScriptPack].get());
         scriptRunState = ScriptRunState::WaitTransition;
         break;
     case ScriptCommand::ShowBackground:
         ShowBackground(DataPackArchive(), text(0));
+        Narrator().Picture(text(0), services.packs[ScriptPack].get());
         break;
     case ScriptCommand::RemoveBackground:
         RemoveBackground();
+        Narrator().ClearPicture();
         break;
     case ScriptCommand::Message:
         if (messageText) messageText->Close();

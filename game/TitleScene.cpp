@@ -3,11 +3,13 @@
 
 #include "anim/AnimCache.h"
 #include "blit/BlendMode.h"
+#include "dialogue/CaptionBox.h"
 #include "display/Display.h"
 #include "framework/GameServices.h"
 #include "framework/GameSound.h"
 #include "framework/InputSnapshot.h"
 #include "framework/ObjectManager.h"
+#include "framework/ReadAloud.h"
 #include "framework/ScreenCapture.h"
 #include "framework/WellKnownObjects.h"
 #include "game/ScreenTransitions.h"
@@ -58,6 +60,7 @@ TitleScene::TitleScene() {
         picture->Draw(*display, 0, 0, BlendMode::Copy, FullAlpha);
     // Nothing of the world exists yet, so the fade captures the picture just drawn.
     FadeIn(0, 8);
+    Narrator().Picture(TitlePicture, services.packs[ScriptPack].get());
 }
 
 void TitleScene::ReloadPictures() {
@@ -70,9 +73,11 @@ void TitleScene::ReloadPictures() {
         picture = services.animCache->Images().LoadFromPack(*pack, TitlePicture, false, false);
     for (TitleMenuItem* item : items)
         if (item) item->LoadAnimation();
+    Narrator().Picture(TitlePicture, services.packs[ScriptPack].get());
 }
 
 TitleScene::~TitleScene() {
+    Narrator().ClearPicture();
     if (picture && services.animCache) services.animCache->Images().Release(picture);
     if (!services.objects) return;
     for (int n = 0; n <= 7; ++n)
@@ -107,6 +112,7 @@ void TitleScene::UpdateHover() {
         items[static_cast<size_t>(i)]->SetHighlight(true);
         hovered = i;
         PlaySharedSound(EffectCursor);
+        Narrator().TitleItem(i);
     }
 }
 
@@ -128,6 +134,7 @@ void TitleScene::Draw() {
     Display* display = BackBuffer();
     if (state == 1 && display && picture) picture->Draw(*display, 0, 0, BlendMode::Copy, FullAlpha);
     if (services.objects) services.objects->DrawAll();
+    if (state == 1 && display) DrawCaption(*display);
 }
 
 } // namespace torivela

@@ -45,6 +45,7 @@ void Mixer::MixLocked(uint32_t frames) {
 
 void Mixer::Mix(int16_t* out, uint32_t frames) {
     std::lock_guard guard(lock);
+    mixedFrames += frames;
     while (frames > 0) {
         const uint32_t pass = std::min(frames, PassFrames);
         MixLocked(pass);

@@ -15,7 +15,8 @@ namespace torivela {
 
 // Which of the player's two volume settings a buffer follows. Interface
 // sounds (the options panel's) follow the effects' volume but are never held.
-enum class MixGroup { Effects = 0, Music = 1, Interface = 2 };
+// Speech (read aloud) is heard at full loudness and never held.
+enum class MixGroup { Effects = 0, Music = 1, Interface = 2, Speech = 3 };
 
 class Mixer {
 public:
@@ -34,6 +35,9 @@ public:
 
     // Mixes `frames` frames into `out` (interleaved left, right), clipped.
     void Mix(int16_t* out, uint32_t frames);
+    // Output frames Mix has produced since the mixer was made: where the next
+    // mixed frame stands in the output (read on any thread).
+    uint64_t MixedFrames() const { return mixedFrames; }
     // Moves every playing buffer on by `frames` output frames, producing nothing.
     void Advance(uint32_t frames);
     // While the game window is inactive only buffers with global focus are
@@ -54,11 +58,12 @@ private:
         MixGroup group;
     };
     std::vector<Entry> buffers;
-    int32_t groupGains[3] = {65536, 65536, 65536}; // 16.16
+    int32_t groupGains[4] = {65536, 65536, 65536, 65536}; // 16.16
     std::vector<int32_t> accumulator;
     std::vector<int32_t> unheard; // where buffers muted by focus are mixed
     std::atomic<bool> windowActive{true};
     std::atomic<bool> effectsHeld{false};
+    std::atomic<uint64_t> mixedFrames{0};
 };
 
 } // namespace torivela

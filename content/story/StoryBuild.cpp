@@ -196,6 +196,33 @@ Story LoadTranslatedStory(const std::filesystem::path& sourceDir, const std::str
     return story;
 }
 
+std::string DescriptionTable(const Story& story) {
+    std::map<std::string, const tools::PictureDescription*> byPicture;
+    for (const tools::PictureDescription& description : story.compiled.descriptions)
+        byPicture[description.picture] = &description;
+    std::vector<std::pair<std::string, int>> needed{{TitlePictureName, 0}};
+    for (const auto& asset : story.compiled.assets) {
+        if (asset.kind == tools::AssetReference::Picture)
+            needed.emplace_back(asset.name, asset.where.line);
+    }
+    for (const auto& [picture, line] : needed) {
+        const auto found = byPicture.find(picture);
+        const std::string where = story.sourcePath + ":" + std::to_string(line);
+        if (found == byPicture.end())
+            throw std::runtime_error(where + ": the picture \"" + picture +
+                                     "\" has no description: add describe \"" + picture +
+                                     "\", \"what it shows\" (and a describe:" + picture +
+                                     " row to each translation table)");
+        if (found->second->encoded.empty())
+            throw std::runtime_error(where + ": the description of the picture \"" + picture +
+                                     "\" is empty");
+    }
+    std::string table;
+    for (const tools::PictureDescription& description : story.compiled.descriptions)
+        table += description.picture + '\t' + description.encoded + '\n';
+    return table;
+}
+
 Story LoadStory(const std::filesystem::path& sourceDir) {
     const std::filesystem::path scriptPath = sourceDir / "story" / "Torivela.tvs";
     const std::filesystem::path castPath = sourceDir / "story" / "voices.txt";

@@ -35,4 +35,12 @@ Story LoadStory(const std::filesystem::path& sourceDir);
 // std::runtime_error naming the file and line.
 Story LoadTranslatedStory(const std::filesystem::path& sourceDir, const std::string& language);
 
+// The pictures every story needs described besides its own: the title's.
+inline constexpr const char* TitlePictureName = "Title.bmp";
+
+// The description table packed beside the program (`PICTURE<TAB>TEXT` a line,
+// Shift-JIS): every picture the story shows and the title picture must have a
+// non-empty description, else std::runtime_error names the first without one.
+std::string DescriptionTable(const Story& story);
+
 } // namespace torivela::content

@@ -118,5 +118,108 @@ TEST_F(StoryBuildTest, ATranslationNeedsAReadingForEachVoice) {
     EXPECT_EQ(story.voices[0].voiceStyle, 1);
 }
 
+TEST_F(StoryBuildTest, EveryPictureShownAndTheTitleNeedADescription) {
+    const std::string describeTitle = "describe \"Title.bmp\", \"The title.\"\n";
+    const std::string describeHill = "describe \"hill.bmp\", \"A green hill.\"\n";
+    const std::string script = "*story\npicture \"hill.bmp\", 4\nbackground \"hill.bmp\"\n";
+    Write(script + describeTitle + describeHill, "");
+    EXPECT_EQ(DescriptionTable(LoadStory(dir.Path())),
+              "Title.bmp\tThe title.\nhill.bmp\tA green hill.\n");
+
+    const struct {
+        std::string script, error;
+    } cases[] = {
+        {script + describeTitle, ":2: the picture \"hill.bmp\" has no description"},
+        {script + describeHill, "the picture \"Title.bmp\" has no description"},
+        {script + describeTitle + "describe \"hill.bmp\", \"\"\n",
+         "the description of the picture \"hill.bmp\" is empty"},
+    };
+    for (const auto& c : cases) {
+        Write(c.script, "");
+        try {
+            DescriptionTable(LoadStory(dir.Path()));
+            ADD_FAILURE() << c.script << " passed";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        }
+    }
+    Write(script + describeTitle + describeHill + describeHill, "");
+    EXPECT_NE(LoadError().find("picture 'hill.bmp' described twice"), std::string::npos)
+        << LoadError();
+}
+
+TEST_F(StoryBuildTest, ATranslationDescribesEveryPictureThroughItsTable) {
+    Write("*story\npicture \"hill.bmp\", 4\ndescribe \"Title.bmp\", \"The title.\"\n"
+          "describe \"hill.bmp\", \"A green hill.\"\n",
+          "");
+    std::ofstream(dir / "story" / "voices.xx.txt") << "# none\n";
+    std::ofstream(dir / "story" / "Torivela.xx.tsv")
+        << "describe:Title.bmp\tタイトル\ndescribe:hill.bmp\t緑の丘\n";
+    const std::string table = DescriptionTable(LoadTranslatedStory(dir.Path(), "xx"));
+    EXPECT_EQ(table, "Title.bmp\t" + *tools::ToShiftJis(U'タ') + *tools::ToShiftJis(U'イ') +
+                         *tools::ToShiftJis(U'ト') + *tools::ToShiftJis(U'ル') + "\nhill.bmp\t" +
+                         *tools::ToShiftJis(U'緑') + *tools::ToShiftJis(U'の') +
+                         *tools::ToShiftJis(U'丘') + "\n");
+    std::ofstream(dir / "story" / "Torivela.xx.tsv") << "describe:Title.bmp\tタイトル\n";
+    try {
+        LoadTranslatedStory(dir.Path(), "xx");
+        ADD_FAILURE() << "loaded without the hill's description";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(
+                      "no translation of the description of the picture 'hill.bmp'"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
+// `tvtool content build` stops at once, naming the picture, when the shipped
+// story loses a description in either language.
+TEST(StoryTest, TheContentBuildFailsOnAMissingDescription) {
+    const std::filesystem::path shipped = std::filesystem::path(TORIVELA_CONTENT_DIR) / "story";
+    const struct {
+        const char* file;
+        const char* dropped;
+        const char* error;
+    } cases[] = {
+        {"Torivela.tvs", "describe \"ev_tower.bmp\"",
+         "the picture \"ev_tower.bmp\" has no description"},
+        {"Torivela.ja.tsv", "describe:ev_market.bmp\t",
+         "no translation of the description of the picture 'ev_market.bmp'"},
+    };
+    for (const auto& c : cases) {
+        test::ScratchDir dir;
+        std::filesystem::copy(shipped, dir / "story");
+        std::ifstream in(shipped / c.file);
+        std::string kept, line;
+        bool dropped = false;
+        while (std::getline(in, line)) {
+            if (line.rfind(c.dropped, 0) == 0) {
+                dropped = true;
+                continue;
+            }
+            kept += line + "\n";
+        }
+        ASSERT_TRUE(dropped) << c.dropped;
+        std::ofstream(dir / "story" / c.file) << kept;
+        const test::CommandResult build =
+            test::RunCommand(std::string(TORIVELA_TVTOOL) + " content build --source " +
+                             dir.Path().string() + " --out " + (dir / "out").string() + " 2>&1");
+        EXPECT_NE(build.status, 0);
+        EXPECT_NE(build.output.find(c.error), std::string::npos) << build.output;
+        EXPECT_FALSE(std::filesystem::exists(dir / "out" / "Data.tpf"));
+    }
+}
+
+TEST(StoryTest, TheShippedStoryDescribesEveryPictureInBothLanguages) {
+    const std::string en = DescriptionTable(LoadStory(TORIVELA_CONTENT_DIR));
+    const std::string ja = DescriptionTable(LoadTranslatedStory(TORIVELA_CONTENT_DIR, "ja"));
+    for (const char* picture : {"Title.bmp", "ev_island.bmp", "ev_workshop.bmp", "ev_market.bmp",
+                                "ev_forest.bmp", "ev_tower.bmp", "ev_festival.bmp"}) {
+        EXPECT_NE(en.find(std::string(picture) + "\t"), std::string::npos) << picture;
+        EXPECT_NE(ja.find(std::string(picture) + "\t"), std::string::npos) << picture;
+    }
+    EXPECT_NE(en, ja) << "the Japanese table holds its own texts";
+}
+
 } // namespace
 } // namespace torivela::content

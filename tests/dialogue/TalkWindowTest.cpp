@@ -13,6 +13,8 @@
 #include "display/BmpTestWriter.h"
 #include "display/ImageSurface.h"
 #include "framework/InputSnapshot.h"
+#include "framework/ReadAloud.h"
+#include "framework/Settings.h"
 #include "input/InputSystem.h"
 #include "input/ScanCodes.h"
 #include "platform/headless/HeadlessInput.h"
@@ -124,6 +126,27 @@ protected:
     HeadlessInput device;
     VirtualClock clock;
 };
+
+// Read aloud hears each page as it is shown: the speaker, then the words.
+TEST_F(TalkWindowTest, EachPageIsReadAloudWithItsSpeaker) {
+    struct Voice : SpeechOutput {
+        void Say(const std::string& utf8, const std::string&, int32_t, bool) override {
+            said.push_back(utf8);
+        }
+        void Stop() override {}
+        std::vector<std::string> said;
+    } voice;
+    const Settings saved = LiveSettings();
+    Narrator().SetOutput(&voice);
+    LiveSettings().readAloud = true;
+    TalkWindow* window = OpenWithReadPage();
+    window->SetMessage("", "CD");
+    LiveSettings().readAloud = false;
+    window->SetMessage("Mio", "EF");
+    Narrator().SetOutput(nullptr);
+    LiveSettings() = saved;
+    EXPECT_EQ(voice.said, (std::vector<std::string>{"Mio. AB", "CD"}));
+}
 
 TEST_F(TalkWindowTest, PanelAndButtonGeometry) {
     TalkWindow* window = Open();

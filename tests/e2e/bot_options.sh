@@ -15,7 +15,7 @@ keys="language music_volume effects_volume fullscreen integer_scale text_speed a
 pause_when_inactive swap_mouse_buttons pointer_speed walk_button run_button throw_button
 options_button page_key skip_key screenshot_key debug_key options_key pointer_size
 high_contrast_box player_marker walk_key throw_key run_key toggle_walk toggle_run aim_assist
-large_text keyboard_pointer"
+large_text keyboard_pointer read_aloud speech_rate captions"
 for how in autoplay autoplay-controller; do
     printf '# the bot'"'"'s settings\nkeep_me = 1\n' > "$how.ini"
     "$TORIVELA" --headless --"$how" --autoplay-options --seed 5 --menu-item 1 --frames 1500 \

@@ -53,6 +53,44 @@ TEST(AccessSettings, RowsStepStopAndFlip) {
     EXPECT_TRUE(s == Settings{});
 }
 
+TEST(AccessSettings, ReadAloudRateAndCaptions) {
+    const Settings defaults;
+    EXPECT_FALSE(defaults.readAloud);
+    EXPECT_EQ(defaults.speechRate, 100);
+    EXPECT_FALSE(defaults.captions);
+
+    Settings s;
+    std::vector<std::string> problems;
+    ReadSettings("read_aloud = 1\nspeech_rate = 150\ncaptions = on\n", "a.ini", s, problems);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_TRUE(s.readAloud && s.captions);
+    EXPECT_EQ(s.speechRate, 150);
+    for (const char* bad : {"speech_rate = 49", "speech_rate = 201", "read_aloud = 3"}) {
+        Settings t;
+        problems.clear();
+        ReadSettings(bad, "a.ini", t, problems);
+        EXPECT_EQ(problems.size(), 1u) << bad;
+        EXPECT_TRUE(t == Settings{}) << bad;
+    }
+
+    Settings r;
+    for (int i = 0; i < 20; ++i)
+        ChangeRow(SettingRow::SpeechRate, 1, r);
+    EXPECT_EQ(r.speechRate, 200) << "steps of 10 stop at 200";
+    EXPECT_FALSE(ChangeRow(SettingRow::SpeechRate, 1, r));
+    EXPECT_EQ(RowValue(SettingRow::SpeechRate, r, false), "200%");
+    for (int i = 0; i < 20; ++i)
+        ChangeRow(SettingRow::SpeechRate, -1, r);
+    EXPECT_EQ(r.speechRate, 50);
+    for (SettingRow row : {SettingRow::ReadAloud, SettingRow::Captions}) {
+        EXPECT_TRUE(ChangeRow(row, 0, r));
+        EXPECT_EQ(RowValue(row, r, false), "On");
+    }
+    EXPECT_EQ(RowLabel(SettingRow::ReadAloud, false), "Access: read aloud");
+    EXPECT_TRUE(ChangeRow(SettingRow::ResetAll, 0, r));
+    EXPECT_TRUE(r == Settings{});
+}
+
 // The hold-free, keyboard and larger-text switches: off by default, read
 // from the file, flipped by their rows and named in either language.
 TEST(AccessSettings, HoldFreeKeyboardAndLargerTextSwitches) {

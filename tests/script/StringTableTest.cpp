@@ -32,6 +32,36 @@ TEST(StringTable, ListsEverySayAndSpeakerWithItsPlace) {
     EXPECT_EQ(CompileScript(Source, &same).program, plain.program);
 }
 
+// A picture's description compiles to no code; the table lists it and a
+// translation's row replaces it.
+TEST(StringTable, PictureDescriptionsAreListedAndTranslated) {
+    const std::string described = Source + "describe \"hill.bmp\", \"A \\\"green\\\" hill.\"\n";
+    const CompiledScript plain = CompileScript(described);
+    EXPECT_EQ(plain.program, CompileScript(Source).program) << "a description is no code";
+    ASSERT_EQ(plain.descriptions.size(), 1u);
+    EXPECT_EQ(plain.descriptions[0].picture, "hill.bmp");
+    EXPECT_EQ(plain.descriptions[0].encoded, "A \"green\" hill.");
+    const std::string table = WriteStringTable(plain, "Story.tvs");
+    EXPECT_NE(table.find("describe:hill.bmp\tA \\\"green\\\" hill.\n"), std::string::npos) << table;
+
+    std::vector<std::string> errors;
+    std::string translated = table;
+    translated.replace(translated.find("A \\\"green\\\" hill."), 17, "\xE4\xB8\x98"); // 丘
+    const Translation only = MatchStringTable(plain, ReadStringTable(translated, "ja.tsv"),
+                                              "Story.tvs", "ja.tsv", errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(CompileScript(described, &only).descriptions[0].encoded, *ToShiftJis(U'\u4E18'));
+
+    errors.clear();
+    MatchStringTable(plain, ReadStringTable(table.substr(0, table.find("describe:")), "ja.tsv"),
+                     "Story.tvs", "ja.tsv", errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Story.tvs:7: no translation of the description of the picture "
+                             "'hill.bmp'"),
+              std::string::npos)
+        << errors[0];
+}
+
 TEST(StringTable, TranslatedTextsAndNamesReplaceTheSources) {
     const std::string table = "# Japanese\n"
                               "speaker:Mira\tミラ\n"

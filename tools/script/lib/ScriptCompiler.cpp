@@ -218,6 +218,7 @@ private:
             return ExpectEndOfLine();
         }
         if (word == "say") return Say();
+        if (word == "describe") return Description();
         if (word == "command") return RawCommand();
         if (word == "reg") return Assignment();
         if (const ScriptCommandInfo* command = MatchCommand()) return Command(*command);
@@ -460,6 +461,28 @@ private:
         EmitString(name);
         EmitString(dialogue.bytes);
         EmitCommand(ScriptCommand::Message, 2);
+        ExpectEndOfLine();
+    }
+
+    void Description() {
+        const Token keyword = Take();
+        const std::vector<TextPiece> picture = Texts();
+        if (Peek().IsSymbol(",")) Take();
+        const std::vector<TextPiece> text = Texts();
+        PictureDescription description{keyword.where, EncodePlainText(picture), Joined(text), {}};
+        if (description.picture.empty()) Error(keyword, "describe needs a picture name");
+        const ReplacementText* replacement = nullptr;
+        if (translation) {
+            const auto found = translation->descriptions.find(description.picture);
+            if (found != translation->descriptions.end()) replacement = &found->second;
+        }
+        description.encoded =
+            replacement ? EncodeReplacement(*replacement, EncodePlainText) : EncodePlainText(text);
+        for (const PictureDescription& earlier : result.descriptions) {
+            if (earlier.picture == description.picture)
+                Error(keyword, "picture '" + Joined(picture) + "' described twice");
+        }
+        result.descriptions.push_back(std::move(description));
         ExpectEndOfLine();
     }
 

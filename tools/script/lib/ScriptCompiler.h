@@ -31,6 +31,15 @@ struct SayStatement {
     std::string text;
 };
 
+// A `describe "PICTURE", "TEXT"`: what a picture shows, in words, for read
+// aloud and captions. It compiles to no code.
+struct PictureDescription {
+    SourceLocation where; // of the keyword
+    std::string picture;  // Shift-JIS, as the game asks the pack for it
+    std::string text;     // the raw source text
+    std::string encoded;  // Shift-JIS, the translation's when there is one
+};
+
 // A text that replaces the source's, with where it was written.
 struct ReplacementText {
     std::string raw;
@@ -44,6 +53,7 @@ struct ReplacementText {
 struct Translation {
     std::map<std::pair<int, int>, ReplacementText> texts; // (line, column) of `say`
     std::map<std::string, ReplacementText> speakers;
+    std::map<std::string, ReplacementText> descriptions; // by picture name as written
 };
 
 struct CompiledScript {
@@ -51,6 +61,7 @@ struct CompiledScript {
     std::vector<Diagnostic> warnings;
     std::vector<AssetReference> assets;
     std::vector<SayStatement> says; // as written in the source, in source order
+    std::vector<PictureDescription> descriptions;
 };
 
 // Compiles `source`, with the texts of `translation` when given; throws

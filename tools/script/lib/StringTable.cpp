@@ -40,6 +40,7 @@ std::vector<std::string> Speakers(const CompiledScript& compiled) {
 }
 
 constexpr std::string_view SpeakerPrefix = "speaker:";
+constexpr std::string_view DescriptionPrefix = "describe:";
 
 } // namespace
 
@@ -51,6 +52,8 @@ std::string WriteStringTable(const CompiledScript& compiled, const std::string& 
         out << SpeakerPrefix << name << '\t' << name << '\n';
     for (const SayId& say : SayIds(compiled, sourceName))
         out << say.id << '\t' << say.say->text << '\n';
+    for (const PictureDescription& description : compiled.descriptions)
+        out << DescriptionPrefix << description.picture << '\t' << description.text << '\n';
     return out.str();
 }
 
@@ -122,6 +125,18 @@ Translation MatchStringTable(const CompiledScript& compiled, const std::vector<S
         }
         used.insert(say.id);
         translation.texts[{say.say->where.line, say.say->where.column}] = replacement(*found->second);
+    }
+    for (const PictureDescription& description : compiled.descriptions) {
+        const std::string id = std::string(DescriptionPrefix) + description.picture;
+        const auto found = byId.find(id);
+        if (found == byId.end()) {
+            errors.push_back(sourcePath + ":" + std::to_string(description.where.line) +
+                             ": no translation of the description of the picture '" +
+                             description.picture + "' in " + tablePath + " (id '" + id + "')");
+            continue;
+        }
+        used.insert(id);
+        translation.descriptions[description.picture] = replacement(*found->second);
     }
     for (const StringRow& row : rows) {
         if (!used.count(row.id))

@@ -5,7 +5,8 @@
 //
 // Ids: "FILE:LINE" for narration, "FILE:LINE SPEAKER" for a spoken line
 // (":COLUMN" follows LINE when a line holds more than one say), and
-// "speaker:NAME" for the name shown for NAME.
+// "speaker:NAME" for the name shown for NAME, "describe:PICTURE" for the
+// description of a picture.
 #pragma once
 
 #include "tools/script/lib/ScriptCompiler.h"
