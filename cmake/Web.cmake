@@ -22,6 +22,7 @@ add_compile_options(-msimd128 -msse2)
 add_library(torivela_engine STATIC ${ENGINE_SOURCES})
 target_include_directories(torivela_engine PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(torivela_engine PRIVATE ${TORIVELA_WARNINGS})
+torivela_precompile_headers(torivela_engine)
 
 file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp)
 add_executable(torivela ${CMAKE_SOURCE_DIR}/app/WebMain.cpp ${WEB_BACKEND_SOURCES})

@@ -24,7 +24,10 @@ src=$work/unpacked/torivela-$version
 for file in LICENSE content/LICENSE content/THIRD-PARTY-NOTICES NEWS.md; do
     [ -s "$src/$file" ] || { echo "the archive has no $file"; exit 1; }
 done
-(cd "$src" && cmake --preset default -DTORIVELA_TESTS=OFF -DTORIVELA_BENCH=OFF >/dev/null &&
+# Unoptimised and without debug information: what is tested is that the archive
+# holds everything the build needs (the default build checks the optimised code).
+(cd "$src" && cmake --preset default -DTORIVELA_TESTS=OFF -DTORIVELA_BENCH=OFF \
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 >/dev/null &&
     cmake --build --preset default -j2 --target torivela >/dev/null)
 "$src/build/default/torivela" --version >"$work/version.txt"
 head -1 "$work/version.txt" | grep -qx "torivela $version" || { cat "$work/version.txt"; exit 1; }
