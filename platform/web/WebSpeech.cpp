@@ -9,7 +9,7 @@ EM_JS(void, WebSpeak, (const char* text, const char* language, int rate, int int
     if (!synth) return;
     if (interrupt) synth.cancel();
     const utterance = new SpeechSynthesisUtterance(UTF8ToString(text));
-    utterance.lang = UTF8ToString(language) == = 'ja' ? 'ja-JP' : 'en-US';
+    utterance.lang = UTF8ToString(language) == 'ja' ? 'ja-JP' : 'en-US';
     utterance.rate = rate / 100;
     synth.speak(utterance);
 });
