@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     SessionRecorder session;
 #ifdef TORIVELA_HAVE_SDL
     // Read aloud's voice, opened only once something is to be said.
-    NativeSpeech speech(&PublishedMixer);
+    NativeSpeech speech(&PublishedMixer, !options.headless);
     Narrator().SetOutput(&speech);
     struct Unset {
         ~Unset() { Narrator().SetOutput(nullptr); }

@@ -65,6 +65,7 @@ template <typename F> bool Resolve(void* library, const char* name, F& function)
 
 struct NativeSpeech::Worker {
     Mixer* (*mixerOf)() = nullptr;
+    bool systemVoice = true;
 
     std::mutex lock;
     std::condition_variable wake;
@@ -217,8 +218,9 @@ void NativeSpeech::Worker::Run() {
     if (choice == "none") {
         why = "TORIVELA_SPEECH=none";
     } else {
-        std::string speechd =
-            choice == "espeak" ? "skipped (TORIVELA_SPEECH=espeak)" : OpenSpeechDispatcher();
+        std::string speechd = choice == "espeak" ? "skipped (TORIVELA_SPEECH=espeak)"
+                              : !systemVoice     ? "not used by a headless run"
+                                                 : OpenSpeechDispatcher();
         if (speechd.empty()) {
             voice = Voice::SpeechDispatcher;
         } else {
@@ -249,8 +251,10 @@ void NativeSpeech::Worker::Run() {
     Close();
 }
 
-NativeSpeech::NativeSpeech(Mixer* (*mixer)()) : worker(std::make_unique<Worker>()) {
+NativeSpeech::NativeSpeech(Mixer* (*mixer)(), bool systemVoice)
+    : worker(std::make_unique<Worker>()) {
     worker->mixerOf = mixer;
+    worker->systemVoice = systemVoice;
     if (const char* path = std::getenv("TORIVELA_SPEECH_LOG"); path && *path)
         worker->log = std::fopen(path, "w");
 }

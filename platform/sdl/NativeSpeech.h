@@ -19,8 +19,10 @@ class Mixer;
 class NativeSpeech : public SpeechOutput {
 public:
     // `mixer` gives the mixer espeak-ng's samples go to (it may change or be
-    // null: no sound device).
-    explicit NativeSpeech(Mixer* (*mixer)());
+    // null: no sound device). Without `systemVoice` speech-dispatcher is never
+    // used: it speaks aloud through the desktop's service, which a silent
+    // (headless) run must not do.
+    explicit NativeSpeech(Mixer* (*mixer)(), bool systemVoice = true);
     ~NativeSpeech() override;
     NativeSpeech(const NativeSpeech&) = delete;
     NativeSpeech& operator=(const NativeSpeech&) = delete;
