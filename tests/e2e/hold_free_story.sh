@@ -2,21 +2,17 @@
 # The bot plays the whole story hold-free: toggle walk on (a click starts a
 # walk and the next one stops it, so the left button is never held), the
 # keyboard pointer on and its throw key instead of the right button (the
-# recording holds the translated button), and read_aloud on (a key of the
-# speech options; a build without them warns about it and goes on). The
+# recording holds the translated button), and read_aloud on. The
 # story ends on the title, and its recording replays to the same end with
 # no settings file (the recording carries the options that steer the logic).
 set -euo pipefail
 : "${TORIVELA:?}" "${TVTOOL:?}"
+source "$(dirname "$0")/lib/content_packs.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 export HOME=$work/home
-if [ -f "${CONTENT_DIR:-}/Script.tpf" ]; then
-    ln -s "$CONTENT_DIR" content
-else
-    "$TVTOOL" content build --out content > build.log
-fi
+use_content_packs
 printf 'toggle_walk = on\nkeyboard_pointer = on\nread_aloud = on\n' > hold-free.ini
 
 value() { sed -n "s/.*\"$1\": \([-0-9]*\).*/\1/p" "$2"; }

@@ -6,16 +6,12 @@
 # exactly like English.
 set -euo pipefail
 : "${TORIVELA:?}" "${TVTOOL:?}"
+source "$(dirname "$0")/lib/content_packs.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 export HOME=$work/home
-# The packs the build made, when it made them.
-if [ -f "${CONTENT_DIR:-}/Script.tpf" ]; then
-    ln -s "$CONTENT_DIR" content
-else
-    "$TVTOOL" content build --out content > build.log
-fi
+use_content_packs
 for f in Data.ja.tpf Script.ja.tpf; do
     [ -f "content/$f" ] || { echo "content build wrote no $f"; exit 1; }
 done
