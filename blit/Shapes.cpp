@@ -21,15 +21,24 @@ void BlendColourRows(Surface& s, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
         BlendSpan(s.Row(y) + x1, source, x2 - x1, rule);
 }
 
-// Every other shape mode, pixel by pixel (solid fills row by row).
+// Every other shape mode, pixel by pixel (solid fills row by row, or in one
+// run when the rows are whole and follow each other).
 void FillRows(Surface& s, int32_t mode, int32_t alpha, int32_t x1, int32_t y1, int32_t x2,
               int32_t y2, uint32_t colour) {
     const int32_t w = x2 - x1;
+    if (w <= 0 || y2 <= y1) return;
     WithShapeRule(mode, alpha, [&](auto rule) {
+        if constexpr (decltype(rule)::IsSolid) {
+            if (w == s.Width() && RowsAreOneRun(s.Rows(), y1, y2 - y1, w)) {
+                FillPixels(s.Row(y1), static_cast<size_t>(w) * (y2 - y1),
+                           static_cast<uint16_t>(colour));
+                return;
+            }
+        }
         for (int32_t y = y1; y < y2; ++y) {
             uint16_t* row = s.Row(y) + x1;
             if constexpr (decltype(rule)::IsSolid) {
-                if (w > 0) std::fill_n(row, w, static_cast<uint16_t>(colour));
+                FillPixels(row, static_cast<size_t>(w), static_cast<uint16_t>(colour));
             } else {
                 for (int32_t i = 0; i < w; ++i)
                     row[i] = rule(row[i], colour);

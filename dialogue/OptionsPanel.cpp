@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace torivela {
 
@@ -78,18 +79,22 @@ bool OptionsPanel::GearClicked() {
     return Clicked(0) && Inside(GearRect(), inputSnapshot.mouseX, inputSnapshot.mouseY);
 }
 
-void OptionsPanel::DrawGear() {
-    Display* display = Display::Current();
-    if (!display) return;
-    const Rect r = GearRect();
-    const double cx = (r.left + r.right) / 2.0 - 0.5;
-    const double cy = (r.top + r.bottom) / 2.0 - 0.5;
-    const bool hovered = Inside(r, inputSnapshot.mouseX, inputSnapshot.mouseY);
-    // Eight teeth round a ring, filled span by span: a dark shadow, then the gear.
-    for (int32_t pass = 0; pass < 2; ++pass) {
-        const int32_t shift = pass == 0 ? 1 : 0;
-        const uint32_t colour = pass == 0 ? 0 : 0xFFFF;
-        const int32_t alpha = pass == 0 ? 160 : (hovered ? 256 : 200);
+namespace {
+
+// One row's run of the gear's pixels: [left, right) on row y.
+struct GearSpan {
+    int32_t y;
+    int32_t left;
+    int32_t right;
+};
+
+// Eight teeth round a ring, as runs of pixels, worked out once.
+const std::vector<GearSpan>& GearSpans() {
+    static const std::vector<GearSpan> spans = [] {
+        std::vector<GearSpan> found;
+        const Rect r = OptionsPanel::GearRect();
+        const double cx = (r.left + r.right) / 2.0 - 0.5;
+        const double cy = (r.top + r.bottom) / 2.0 - 0.5;
         for (int32_t y = r.top; y < r.bottom; ++y) {
             int32_t start = -1;
             for (int32_t x = r.left; x <= r.right; ++x) {
@@ -100,12 +105,30 @@ void OptionsPanel::DrawGear() {
                 const bool on = x < r.right && d >= 4.5 && (d <= 10.5 || (tooth && d <= 14.5));
                 if (on && start < 0) start = x;
                 if (!on && start >= 0) {
-                    display->FillRect(start + shift, y + shift, x + shift, y + 1 + shift, colour,
-                                      BlendMode::Alpha, alpha);
+                    found.push_back({y, start, x});
                     start = -1;
                 }
             }
         }
+        return found;
+    }();
+    return spans;
+}
+
+} // namespace
+
+void OptionsPanel::DrawGear() {
+    Display* display = Display::Current();
+    if (!display) return;
+    const bool hovered = Inside(GearRect(), inputSnapshot.mouseX, inputSnapshot.mouseY);
+    // A dark shadow, then the gear.
+    for (int32_t pass = 0; pass < 2; ++pass) {
+        const int32_t shift = pass == 0 ? 1 : 0;
+        const uint32_t colour = pass == 0 ? 0 : 0xFFFF;
+        const int32_t alpha = pass == 0 ? 160 : (hovered ? 256 : 200);
+        for (const GearSpan& span : GearSpans())
+            display->FillRect(span.left + shift, span.y + shift, span.right + shift,
+                              span.y + 1 + shift, colour, BlendMode::Alpha, alpha);
     }
 }
 

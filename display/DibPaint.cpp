@@ -6,6 +6,7 @@
 #include "display/Surface.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <vector>
 
@@ -67,23 +68,24 @@ std::array<uint16_t, 256> PaletteColours(std::span<const BmpPaletteEntry> palett
     return colours;
 }
 
-// Plain 24- and 32-bit pictures (blue, green, red bytes) of at least this many
-// pixels go through a table of every colour PackRgb tells apart: it keeps the
-// top 5 bits of each channel, so 32768 entries give every pixel's value.
-constexpr int64_t BgrTablePixels = 65536;
-
-bool PaintBgrThroughTable(const DibImage& dib, PixelSink& sink, const PixelFormat& format) {
+// Plain 24- and 32-bit pictures (blue, green, red bytes) through one table per
+// channel: PackRgb places each channel on its own (a channel of 0 adds no
+// bits), so PackRgb(r, g, b) is PackRgb(r, 0, 0) | PackRgb(0, g, 0) | PackRgb(0, 0, b).
+bool PaintBgrThroughTables(const DibImage& dib, PixelSink& sink, const PixelFormat& format) {
     const BmpInfoHeader& info = dib.Info();
     const bool plain = info.bitCount == 24 || (info.bitCount == 32 && info.compression != BmpBitFields);
+    if (!plain) return false;
+    std::array<uint16_t, 256> red, green, blue;
+    for (int32_t v = 0; v < 256; ++v) {
+        red[static_cast<size_t>(v)] = format.PackRgb(v, 0, 0);
+        green[static_cast<size_t>(v)] = format.PackRgb(0, v, 0);
+        blue[static_cast<size_t>(v)] = format.PackRgb(0, 0, v);
+    }
     const int32_t rows = info.height < 0 ? -info.height : info.height;
     const int32_t width = sink.Width();
-    if (!plain || int64_t{width} * rows < BgrTablePixels) return false;
-    std::vector<uint16_t> table(32768);
-    for (int32_t i = 0; i < 32768; ++i)
-        table[i] = format.PackRgb((i >> 10) << 3, ((i >> 5) & 31) << 3, (i & 31) << 3);
     const bool topDown = info.height < 0;
     const size_t stride = DibImage::RowStride(info.width, info.bitCount);
-    const int32_t step = info.bitCount / 8;
+    const size_t step = info.bitCount / 8;
     const uint8_t* data = dib.Bits().data();
     // Rows the file did not hold stay as the surface was: black.
     for (int32_t r = 0; r < std::min(rows, dib.StoredRows()); ++r) {
@@ -92,13 +94,13 @@ bool PaintBgrThroughTable(const DibImage& dib, PixelSink& sink, const PixelForma
         const uint8_t* src = data + static_cast<size_t>(r) * stride;
         uint16_t* row = sink.Row(y);
         for (int32_t x = 0; x < width; ++x, src += step)
-            row[x] = table[(src[2] >> 3) << 10 | (src[1] >> 3) << 5 | src[0] >> 3];
+            row[x] = static_cast<uint16_t>(red[src[2]] | green[src[1]] | blue[src[0]]);
     }
     return true;
 }
 
 void PaintUncompressed(const DibImage& dib, PixelSink& sink, const PixelFormat& format) {
-    if (PaintBgrThroughTable(dib, sink, format)) return;
+    if (PaintBgrThroughTables(dib, sink, format)) return;
     const BmpInfoHeader& info = dib.Info();
     const int32_t rows = info.height < 0 ? -info.height : info.height;
     const bool topDown = info.height < 0;
@@ -130,17 +132,11 @@ void PaintUncompressed(const DibImage& dib, PixelSink& sink, const PixelFormat& 
                 pixel = format.PackRgb(red.Read(v), green.Read(v), blue.Read(v));
                 break;
             }
-            case 24:
-                pixel = format.PackRgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
+            case 32: { // bit fields; plain 24- and 32-bit pictures took the tables
+                uint32_t v = ReadLe32(src + 4 * x);
+                pixel = format.PackRgb(red.Read(v), green.Read(v), blue.Read(v));
                 break;
-            case 32:
-                if (info.compression == BmpBitFields) {
-                    uint32_t v = ReadLe32(src + 4 * x);
-                    pixel = format.PackRgb(red.Read(v), green.Read(v), blue.Read(v));
-                } else {
-                    pixel = format.PackRgb(src[4 * x + 2], src[4 * x + 1], src[4 * x]);
-                }
-                break;
+            }
             }
             sink.Put(x, y, pixel);
         }

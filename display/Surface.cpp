@@ -105,16 +105,24 @@ void Surface::Unlock(bool force) {
     lockState = 0;
 }
 
-void Surface::Clear(uint32_t colour) {
-    if (!pixels) return;
-    const auto value = static_cast<uint16_t>(colour & 0xFFFF);
-    const size_t count = static_cast<size_t>(pitch) * height;
+void FillPixels(uint16_t* pixels, size_t count, uint16_t value) {
     // Black (and any colour of two equal bytes) is a byte fill.
     if ((value >> 8) == (value & 0xFF)) {
-        std::memset(pixels.get(), value & 0xFF, count * sizeof(uint16_t));
-    } else {
-        std::fill_n(pixels.get(), count, value);
+        std::memset(pixels, value & 0xFF, count * sizeof(uint16_t));
+        return;
     }
+    // Otherwise four pixels to a store.
+    const uint64_t four = value * 0x0001000100010001ull;
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4)
+        std::memcpy(pixels + i, &four, sizeof four);
+    for (; i < count; ++i)
+        pixels[i] = value;
+}
+
+void Surface::Clear(uint32_t colour) {
+    if (!pixels) return;
+    FillPixels(pixels.get(), static_cast<size_t>(pitch) * height, static_cast<uint16_t>(colour & 0xFFFF));
 }
 
 uint16_t Surface::PixelAt(int32_t x, int32_t y) const {

@@ -5,11 +5,15 @@
 #include "core/PixelFormat.h"
 #include "display/Rect.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace torivela {
+
+// Sets `count` pixels from `pixels` on to `value`.
+void FillPixels(uint16_t* pixels, size_t count, uint16_t value);
 
 class Surface {
 public:

@@ -73,9 +73,11 @@ BootScene::BootScene(const BootSetup& setup) {
     KeyMap keys = GameKeyMap();
     services.input = std::make_unique<InputSystem>(setup.input, setup.frameClock, &repeat, &keys);
 
-    for (int i = 0; i < 5; ++i)
-        services.effects[i] =
-            std::make_unique<SoundEffect>(*services.packs[DataPack], EffectNames[i]);
+    // The shared effects are read when first played: the title needs none to show.
+    for (int i = 0; i < 5; ++i) {
+        services.effects[i] = std::make_unique<SoundEffect>();
+        services.effects[i]->LoadWhenFirstPlayed(*services.packs[DataPack], EffectNames[i]);
+    }
     services.music = std::make_unique<MusicStream>();
 
     services.animCache = std::make_unique<AnimCache>();

@@ -22,12 +22,14 @@ SoundEffect::~SoundEffect() {
 }
 
 void SoundEffect::Unload() {
+    pendingPack = nullptr;
     if (!buffer) return;
     buffer->Stop();
     buffer.reset();
 }
 
 void SoundEffect::Play() {
+    LoadPending();
     if (!buffer) return;
     looping = false;
     buffer->SetPosition(0);
@@ -35,6 +37,7 @@ void SoundEffect::Play() {
 }
 
 void SoundEffect::PlayLoop() {
+    LoadPending();
     if (!buffer) return;
     looping = true;
     buffer->SetPosition(0);
@@ -58,11 +61,25 @@ void SoundEffect::SetVolume(int32_t hundredthsOfDecibel) {
 }
 
 bool SoundEffect::Load(PackArchive& pack, const std::string& name) {
+    pendingPack = nullptr;
     if (!PublishedMixer()) return true;
     Unload();
     FileStream stream;
     if (!stream.OpenInPack(pack, name)) return false;
     return CreateFromStream(stream);
+}
+
+void SoundEffect::LoadWhenFirstPlayed(PackArchive& pack, const std::string& name) {
+    Unload();
+    pendingPack = &pack;
+    pendingName = name;
+}
+
+void SoundEffect::LoadPending() {
+    if (!pendingPack) return;
+    PackArchive& pack = *pendingPack;
+    pendingPack = nullptr;
+    Load(pack, pendingName);
 }
 
 bool SoundEffect::CreateFromStream(FileStream& stream) {

@@ -38,6 +38,10 @@ public:
     // Loads the pack entry `name`. Without a sound device this succeeds and
     // loads nothing; a missing entry or an unreadable wave fails.
     bool Load(PackArchive& pack, const std::string& name);
+    // Loads the pack entry `name` on the first Play or PlayLoop instead (once,
+    // whether or not that succeeds), so that an effect never played is never
+    // read. `pack` must outlive the effect; Load and Unload drop the request.
+    void LoadWhenFirstPlayed(PackArchive& pack, const std::string& name);
     // Decodes a PCM or MS ADPCM wave from `stream` into a new buffer.
     bool CreateFromStream(FileStream& stream);
     // 0 is full volume, -10000 silence.
@@ -50,7 +54,12 @@ public:
     SoundBuffer* Buffer() const { return buffer.get(); }
 
 protected:
+    // Carries out a LoadWhenFirstPlayed request, if one is waiting.
+    void LoadPending();
+
     std::shared_ptr<SoundBuffer> buffer;
+    PackArchive* pendingPack = nullptr;
+    std::string pendingName;
     bool looping = false;
     MixGroup group = MixGroup::Effects;
 };

@@ -100,6 +100,35 @@ TEST_P(ShapeRulesTest, WhichPrimitivesWeightTheirColour) {
     EXPECT_EQ(Outline1(blue, 0x0007, BlendMode::Subtract, 128), blue - 14);
 }
 
+// Solid fills of whole rows go as one run, narrower ones row by row; either
+// way exactly the rectangle takes the colour.
+TEST(Shapes, SolidFillsOfWholeAndPartRows) {
+    struct Case {
+        const char* what;
+        int32_t x1, y1, x2, y2;
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        {"whole rows, byte fill", 0, 1, 13, 4, 0},
+        {"whole rows, word fill", 0, 2, 13, 5, 0x1234},
+        {"whole surface past its edges", -3, -3, 20, 20, 0xABCD},
+        {"part rows", 1, 1, 12, 6, 0x1234},
+        {"one row", 0, 3, 13, 4, 0xFFFF},
+    };
+    for (const Case& c : cases) {
+        Surface s(13, 7);
+        s.Clear(0x0101);
+        s.FillRect(c.x1, c.y1, c.x2, c.y2, c.colour, BlendMode::Copy, 256);
+        for (int32_t y = 0; y < 7; ++y) {
+            for (int32_t x = 0; x < 13; ++x) {
+                const bool inside = x >= c.x1 && x < c.x2 && y >= c.y1 && y < c.y2;
+                ASSERT_EQ(s.PixelAt(x, y), inside ? c.colour : 0x0101)
+                    << c.what << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 // Wide fills run in vector spans; every pixel must still follow its rule, on
 // every blit path.
 TEST_P(ShapeRulesTest, WideFillsFollowThePixelRules) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace torivela {
 namespace {
 
@@ -74,6 +76,24 @@ TEST(Surface, ClearUsesTheLow16BitsAndPixelAccessIsBounded) {
     EXPECT_EQ(s.PixelAt(0, -1), 0);
     s.SetPixel(2, 1, 7);
     EXPECT_EQ(s.PixelAt(2, 1), 7);
+}
+
+// Byte fills (both bytes equal) and word fills against setting each pixel:
+// every count from 0 to 37 at every start in a guarded buffer.
+TEST(Surface, FillPixelsSetsExactlyItsRun) {
+    for (uint16_t value : {uint16_t{0}, uint16_t{0xFFFF}, uint16_t{0x4242}, uint16_t{0x1234},
+                           uint16_t{0x00FF}, uint16_t{0xF800}}) {
+        for (size_t start = 0; start < 5; ++start) {
+            for (size_t count = 0; count <= 37; ++count) {
+                std::vector<uint16_t> pixels(48, 0x5A5A), expected(48, 0x5A5A);
+                for (size_t i = start; i < start + count; ++i)
+                    expected[i] = value;
+                FillPixels(pixels.data() + start, count, value);
+                ASSERT_EQ(pixels, expected)
+                    << "value " << value << " start " << start << " count " << count;
+            }
+        }
+    }
 }
 
 class SurfaceMasksTest : public test::PixelLayoutTest {};

@@ -107,6 +107,52 @@ TEST_F(SoundEffectTest, AdpcmEffectsAreStoredAsSixteenBitPcm) {
     EXPECT_EQ(effect.Buffer()->Format().bitsPerSample, 16);
 }
 
+// A deferred effect reads its entry at the first Play or PlayLoop (an entry
+// written after the request is found), once; Unload and Load drop the request.
+TEST_F(SoundEffectTest, DeferredEffectsLoadWhenFirstPlayed) {
+    SoundEffect played, looped, unloaded, missing;
+    played.LoadWhenFirstPlayed(pack, "Later.wav");
+    looped.LoadWhenFirstPlayed(pack, "Later.wav");
+    unloaded.LoadWhenFirstPlayed(pack, "Later.wav");
+    missing.LoadWhenFirstPlayed(pack, "Missing.wav");
+    for (SoundEffect* effect : {&played, &looped, &unloaded, &missing}) {
+        effect->Stop();
+        effect->Resume();
+        EXPECT_FALSE(effect->IsLoaded()) << "only a start loads";
+    }
+    test::WriteFile(dir / "Data.tpf" / "Later.wav",
+                    test::PcmWave(1, 22050, 8, std::vector<uint8_t>(11025, 0xC0)));
+    unloaded.Unload();
+
+    played.Play();
+    looped.PlayLoop();
+    unloaded.Play();
+    missing.Play();
+    ASSERT_TRUE(played.IsLoaded());
+    ASSERT_TRUE(looped.IsLoaded());
+    EXPECT_FALSE(unloaded.IsLoaded());
+    EXPECT_FALSE(missing.IsLoaded());
+    EXPECT_TRUE(played.Buffer()->IsPlaying());
+    EXPECT_TRUE(looped.Buffer()->IsPlaying());
+    Wait(1000);
+    EXPECT_FALSE(played.Buffer()->IsPlaying()) << "half a second, played once";
+    EXPECT_TRUE(looped.Buffer()->IsPlaying());
+
+    // The request was used up: the missing entry, written now, is not read.
+    test::WriteFile(dir / "Data.tpf" / "Missing.wav",
+                    test::PcmWave(1, 22050, 8, std::vector<uint8_t>(64, 0xC0)));
+    missing.Play();
+    EXPECT_FALSE(missing.IsLoaded());
+
+    // Load replaces a waiting request.
+    SoundEffect replaced;
+    replaced.LoadWhenFirstPlayed(pack, "Later.wav");
+    ASSERT_TRUE(replaced.Load(pack, "Long.wav"));
+    EXPECT_EQ(replaced.Buffer()->Size(), 88200u);
+    replaced.Play();
+    EXPECT_EQ(replaced.Buffer()->Size(), 88200u);
+}
+
 TEST_F(SoundEffectTest, EmptyEffectsDoNothing) {
     SoundEffect missing;
     EXPECT_FALSE(missing.Load(pack, "Missing.wav"));
