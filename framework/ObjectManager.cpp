@@ -15,13 +15,29 @@ uint32_t DepthKey(int32_t y) {
     return static_cast<uint32_t>(y) ^ 0x80000000u;
 }
 
+// Whether a sorted, non-empty array holds a value: a binary search whose steps
+// select rather than branch, as each draw-list object's lookup goes its own way.
+bool SortedHolds(const std::vector<uintptr_t>& sorted, uintptr_t value) {
+    const uintptr_t* base = sorted.data();
+    size_t length = sorted.size();
+    while (length > 1) {
+        const size_t half = length / 2;
+        base = base[half - 1] < value ? base + half : base;
+        length -= half;
+    }
+    return *base == value;
+}
+
 } // namespace
 
-// A stable least-significant-digit radix sort on the keys, one byte per pass,
-// over only the bytes in which the keys differ from the smallest.
+// A stable least-significant-digit radix sort on the keys, eleven bits per
+// pass, over only the bits in which the keys differ from the smallest (two
+// passes for the depths of a battle field).
 void ObjectManager::SortByDepth(std::vector<DepthEntry>& entries,
                                 std::vector<DepthEntry>& scratch) {
     if (entries.size() < 2) return;
+    constexpr int DigitBits = 11;
+    constexpr uint32_t DigitMask = (1u << DigitBits) - 1;
     uint32_t low = UINT32_MAX, high = 0;
     for (const DepthEntry& e : entries) {
         low = std::min(low, e.key);
@@ -30,10 +46,10 @@ void ObjectManager::SortByDepth(std::vector<DepthEntry>& entries,
     scratch.resize(entries.size());
     std::vector<DepthEntry>* from = &entries;
     std::vector<DepthEntry>* to = &scratch;
-    for (int shift = 0; shift < 32 && ((high - low) >> shift) != 0; shift += 8) {
-        std::array<uint32_t, 256> start{};
+    for (int shift = 0; shift < 32 && ((high - low) >> shift) != 0; shift += DigitBits) {
+        std::array<uint32_t, DigitMask + 1> start{};
         for (const DepthEntry& e : *from)
-            ++start[((e.key - low) >> shift) & 0xFF];
+            ++start[((e.key - low) >> shift) & DigitMask];
         uint32_t sum = 0;
         for (uint32_t& bucket : start) {
             const uint32_t count = bucket;
@@ -41,7 +57,7 @@ void ObjectManager::SortByDepth(std::vector<DepthEntry>& entries,
             sum += count;
         }
         for (const DepthEntry& e : *from)
-            (*to)[start[((e.key - low) >> shift) & 0xFF]++] = e;
+            (*to)[start[((e.key - low) >> shift) & DigitMask]++] = e;
         std::swap(from, to);
     }
     if (from != &entries) entries.swap(scratch);
@@ -158,10 +174,7 @@ void ObjectManager::PurgeDead() {
     // freed object. One walk drops them all (their addresses are only compared).
     std::sort(purged.begin(), purged.end());
     drawList.RemoveIf(
-        [this](const GameObject* o) {
-            return std::binary_search(purged.begin(), purged.end(),
-                                      reinterpret_cast<uintptr_t>(o));
-        },
+        [this](const GameObject* o) { return SortedHolds(purged, reinterpret_cast<uintptr_t>(o)); },
         [](GameObject*) {});
 }
 
