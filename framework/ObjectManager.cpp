@@ -22,7 +22,7 @@ bool SortedHolds(const std::vector<uintptr_t>& sorted, uintptr_t value) {
     size_t length = sorted.size();
     while (length > 1) {
         const size_t half = length / 2;
-        base = base[half - 1] < value ? base + half : base;
+        base += static_cast<size_t>(base[half - 1] < value) * half;
         length -= half;
     }
     return *base == value;
