@@ -274,6 +274,28 @@ template <class Rule> void Span(uint16_t* d, const uint16_t* s, int32_t n, const
         d[i] = rule.Pixel(s[i], d[i], i);
 }
 
+// Whether n pixels at a and n pixels at b share no memory.
+inline bool Disjoint(const uint16_t* a, const uint16_t* b, int32_t n) {
+    const auto x = reinterpret_cast<uintptr_t>(a), y = reinterpret_cast<uintptr_t>(b);
+    const auto bytes = static_cast<uintptr_t>(n) * sizeof(uint16_t);
+    return x + bytes <= y || y + bytes <= x;
+}
+
+// The last n < Lanes pixels of a span through one register: copied out, blended
+// and the n pixels copied back (the register's other lanes are never stored).
+// Only for rules that do not look at the position, and a source apart from the
+// destination (pixel by pixel, a pixel may read one written just before).
+template <class K> void VectorTail(uint16_t* d, const uint16_t* s, int32_t n, const K& kernel) {
+    alignas(32) uint16_t source[Lanes] = {}, dest[Lanes] = {};
+    for (int32_t i = 0; i < n; ++i) {
+        source[i] = s[i];
+        dest[i] = d[i];
+    }
+    Store(dest, kernel(Load(source), Load(dest)));
+    for (int32_t i = 0; i < n; ++i)
+        d[i] = dest[i];
+}
+
 // The same span of h rows (row j: n pixels of sRows[j] + sx onto dRows[j] + dx,
 // read right to left through `reversed`, n pixels of scratch, when mirrored)
 // for a rule that does not look at the position: the kernel is built once for
@@ -294,7 +316,12 @@ void SpanRows(uint16_t* const* dRows, int32_t dx, const uint16_t* const* sRows, 
             for (int32_t j = 0; j < h; ++j) {
                 uint16_t* d = dRows[j] + dx;
                 const uint16_t* s = sourceRow(j);
-                for (int32_t i = VectorPart(d, s, n, local); i < n; ++i)
+                int32_t i = VectorPart(d, s, n, local);
+                if (i < n && Disjoint(d + i, s + i, n - i)) {
+                    VectorTail(d + i, s + i, n - i, local);
+                    i = n;
+                }
+                for (; i < n; ++i)
                     d[i] = rule.Pixel(s[i], d[i], i);
             }
         };
