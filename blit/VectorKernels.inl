@@ -443,47 +443,47 @@ template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
                           const rules::ColourOperand<true, false>&);
 template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
                           const rules::ColourOperand<true, true>&);
-template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t,
-                       int32_t, uint16_t*, const rules::KeyedCopy&);
-template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t,
-                       int32_t, uint16_t*, const rules::Silhouette&);
-template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t,
-                       int32_t, uint16_t*, const rules::Alpha<false, false, false>&);
-template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t,
-                       int32_t, uint16_t*, const rules::Alpha<false, false, true>&);
-template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t,
-                       int32_t, uint16_t*, const rules::Alpha<false, true, false>&);
-template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t,
-                       int32_t, uint16_t*, const rules::Alpha<false, true, true>&);
-template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t,
-                       int32_t, uint16_t*, const rules::Alpha<true, false, false>&);
-template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t,
-                       int32_t, uint16_t*, const rules::Alpha<true, false, true>&);
-template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t,
-                       int32_t, uint16_t*, const rules::Alpha<true, true, false>&);
-template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t,
-                       int32_t, uint16_t*, const rules::Alpha<true, true, true>&);
-template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t,
-                       int32_t, uint16_t*, const rules::AlphaFill&);
-template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t,
-                       int32_t, uint16_t*, const rules::Tint&);
-template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t,
-                       int32_t, uint16_t*, const rules::Half<false>&);
-template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t,
-                       int32_t, uint16_t*, const rules::Half<true>&);
-template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t,
-                       int32_t, uint16_t*, const rules::AddSubtract<false, false>&);
-template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t,
-                       int32_t, uint16_t*, const rules::AddSubtract<false, true>&);
-template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t,
-                       int32_t, uint16_t*, const rules::AddSubtract<true, false>&);
-template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t,
-                       int32_t, uint16_t*, const rules::AddSubtract<true, true>&);
-template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t,
-                       int32_t, uint16_t*, const rules::ColourOperand<false, false>&);
-template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t,
-                       int32_t, uint16_t*, const rules::ColourOperand<false, true>&);
-template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t,
-                       int32_t, uint16_t*, const rules::ColourOperand<true, false>&);
-template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t,
-                       int32_t, uint16_t*, const rules::ColourOperand<true, true>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::KeyedCopy&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::Silhouette&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::Alpha<false, false, false>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::Alpha<false, false, true>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::Alpha<false, true, false>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::Alpha<false, true, true>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::Alpha<true, false, false>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::Alpha<true, false, true>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::Alpha<true, true, false>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::Alpha<true, true, true>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::AlphaFill&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::Tint&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::Half<false>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::Half<true>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::AddSubtract<false, false>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::AddSubtract<false, true>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::AddSubtract<true, false>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::AddSubtract<true, true>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::ColourOperand<false, false>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::ColourOperand<false, true>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::ColourOperand<true, false>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::ColourOperand<true, true>&);

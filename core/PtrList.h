@@ -38,7 +38,8 @@ public:
             cursor = None;
             return nullptr;
         }
-        if (cursor + PrefetchAhead < items.size()) __builtin_prefetch(items[cursor + PrefetchAhead]);
+        if (cursor + PrefetchAhead < items.size())
+            __builtin_prefetch(items[cursor + PrefetchAhead]);
         return items[cursor];
     }
     void* Prev() {

@@ -210,7 +210,7 @@ TEST_F(PtrListTest, WalkSeesItemsAppendedOrInsertedDuringIt) {
     std::vector<int> visited;
     for (Item* i = list.First(); i; i = list.Next()) {
         visited.push_back(i->value);
-        if (i->value == 0) list.PushBack(&items[4]);        // reached later in this walk
+        if (i->value == 0) list.PushBack(&items[4]);           // reached later in this walk
         if (i->value == 1) list.InsertBeforeCursor(&items[5]); // behind the cursor: not visited
     }
     EXPECT_EQ(visited, (std::vector<int>{0, 1, 4}));
