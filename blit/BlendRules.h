@@ -166,13 +166,27 @@ template <bool Keyed> struct Half : Arithmetic<Keyed> {
     }
 };
 
+// Whether the saturation masks of the scalar forms, ((k >> 5) + H) XOR H for
+// any set of carries k, are runs of five bits from each carry (k >> 5) up, as
+// in both layouts: then (k >> 5) x 31 is each of them.
+inline bool SaturationRunsOfFive(const BlendMasks& m) {
+    const uint32_t carries = (m.carry >> 5) & 0xFFFF;
+    for (uint32_t k = carries;; k = (k - 1) & carries) {
+        if ((((k + m.half) ^ m.half) & 0xFFFF) != ((k * 31) & 0xFFFF)) return false;
+        if (k == 0) return true;
+    }
+}
+
 // Add (10) and Subtract (11): the source, weighted unless at full strength,
 // added to or taken from the destination with saturation.
 template <bool Keyed, bool Subtract> struct AddSubtract : Arithmetic<Keyed> {
     bool full;
     int32_t w;
+    // Found once per draw: the vector form asks for it on every row.
+    bool saturationRunsOfFive;
     AddSubtract(const BlendMasks& m, int32_t alpha)
-        : Arithmetic<Keyed>(m), full(alpha == 256), w(alpha >> 3) {}
+        : Arithmetic<Keyed>(m), full(alpha == 256), w(alpha >> 3),
+          saturationRunsOfFive(SaturationRunsOfFive(m)) {}
     uint16_t Pixel(uint16_t s, uint16_t d, int32_t) const {
         if (this->Skips(s)) return d;
         uint32_t operand = full ? s : Scale(s, w, this->masks);
@@ -184,7 +198,9 @@ template <bool Keyed, bool Subtract> struct AddSubtract : Arithmetic<Keyed> {
 // subtracted, saturating; the destination's old value does not matter.
 template <bool Keyed, bool Subtract> struct ColourOperand : Arithmetic<Keyed> {
     uint32_t colour;
-    ColourOperand(const BlendMasks& m, uint32_t colour) : Arithmetic<Keyed>(m), colour(colour) {}
+    bool saturationRunsOfFive;
+    ColourOperand(const BlendMasks& m, uint32_t colour)
+        : Arithmetic<Keyed>(m), colour(colour), saturationRunsOfFive(SaturationRunsOfFive(m)) {}
     uint16_t Pixel(uint16_t s, uint16_t d, int32_t) const {
         if (this->Skips(s)) return d;
         return Low16(Subtract ? SatSub(s, colour, this->masks) : SatAdd(s, colour, this->masks));

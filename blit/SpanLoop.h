@@ -107,6 +107,32 @@ inline bool Apart(const uint16_t* a, const uint16_t* b, size_t n) {
     return x + n * sizeof(uint16_t) <= y || y + n * sizeof(uint16_t) <= x;
 }
 
+// Rules whose spans of many rows run in vector registers with one kernel.
+template <class Rule>
+constexpr bool HasRowsVector = Rule::HasVector && !Rule::IsPlainCopy && !Rule::UsesPosition;
+
+// The rows of a draw on a vector path (mirrored ones reversed into
+// `reversed`, a scratch row); false (nothing done) where the path has no such loop.
+template <class Rule>
+inline bool BlendRows(const BlitJob& job, uint16_t* reversed, const Rule& rule) {
+    switch (ActiveBlitPath()) {
+#ifdef TORIVELA_BLIT_AVX2
+    case BlitPath::Avx2:
+        avx2::SpanRows(job.dstRows + job.dy, job.dx, job.srcRows + job.sy, job.sx, job.h, job.w,
+                       reversed, rule);
+        return true;
+#endif
+#ifdef TORIVELA_BLIT_SSE2
+    case BlitPath::Sse2:
+        sse2::SpanRows(job.dstRows + job.dy, job.dx, job.srcRows + job.sy, job.sx, job.h, job.w,
+                       reversed, rule);
+        return true;
+#endif
+    default:
+        return false;
+    }
+}
+
 template <class Rule> void RunRows(const BlitJob& job, Rule rule) {
     if constexpr (!Rule::UsesPosition) {
         // Whole-width draws between same-width surfaces blend one block; a
@@ -125,6 +151,9 @@ template <class Rule> void RunRows(const BlitJob& job, Rule rule) {
         }
     }
     uint16_t* reversed = job.mirror ? ScratchRow(static_cast<size_t>(job.w)).data() : nullptr;
+    if constexpr (HasRowsVector<Rule>) {
+        if (BlendRows(job, reversed, rule)) return;
+    }
     for (int32_t j = 0; j < job.h; ++j) {
         const uint16_t* s = job.srcRows[job.sy + j] + job.sx;
         if (job.mirror) {

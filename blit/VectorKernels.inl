@@ -14,17 +14,6 @@ inline Vec IsZero(Vec v) {
     return CmpEq(v, Zero());
 }
 
-// Whether the saturation masks of the scalar forms, ((k >> 5) + H) XOR H for
-// any set of carries k, are runs of five bits from each carry (k >> 5) up, as
-// in both layouts: then (k >> 5) x 31 is each of them.
-inline bool SaturationRunsOfFive(const BlendMasks& m) {
-    const uint32_t carries = (m.carry >> 5) & 0xFFFF;
-    for (uint32_t k = carries;; k = (k - 1) & carries) {
-        if ((((k + m.half) ^ m.half) & 0xFFFF) != ((k * 31) & 0xFFFF)) return false;
-        if (k == 0) return true;
-    }
-}
-
 struct VectorMasks {
     Vec lowBitClear, carryHalf, half, fieldBits, green, redBlue;
 
@@ -219,7 +208,7 @@ template <bool Keyed, bool Subtract> struct Kernel<rules::AddSubtract<Keyed, Sub
     const Rule& rule;
     explicit Kernel(const Rule& r) : rule(r) {}
     bool Ok() const {
-        return (rule.full || VectorWeight::Fits(rule.w)) && SaturationRunsOfFive(rule.masks);
+        return (rule.full || VectorWeight::Fits(rule.w)) && rule.saturationRunsOfFive;
     }
     // Runs `loop` with the kernel for this rule's operand.
     template <class Loop> void With(Loop loop) const {
@@ -238,7 +227,7 @@ template <bool Keyed, bool Subtract> struct Kernel<rules::ColourOperand<Keyed, S
     Vec colour;
     bool ok;
     explicit Kernel(const rules::ColourOperand<Keyed, Subtract>& r)
-        : m(r.masks), colour(Splat(r.colour)), ok(SaturationRunsOfFive(r.masks)) {}
+        : m(r.masks), colour(Splat(r.colour)), ok(r.saturationRunsOfFive) {}
     bool Ok() const { return ok; }
     Vec operator()(Vec s, Vec d) const {
         Vec r = Subtract ? SatSub(s, colour, m) : SatAdd(s, colour, m);
@@ -283,6 +272,72 @@ template <class Rule> void Span(uint16_t* d, const uint16_t* s, int32_t n, const
     }
     for (; i < n; ++i)
         d[i] = rule.Pixel(s[i], d[i], i);
+}
+
+// Whether n pixels at a and n pixels at b share no memory.
+inline bool Disjoint(const uint16_t* a, const uint16_t* b, int32_t n) {
+    const auto x = reinterpret_cast<uintptr_t>(a), y = reinterpret_cast<uintptr_t>(b);
+    const auto bytes = static_cast<uintptr_t>(n) * sizeof(uint16_t);
+    return x + bytes <= y || y + bytes <= x;
+}
+
+// The last n < Lanes pixels of a span through one register: copied out, blended
+// and the n pixels copied back (the register's other lanes are never stored).
+// Only for rules that do not look at the position, and a source apart from the
+// destination (pixel by pixel, a pixel may read one written just before).
+template <class K> void VectorTail(uint16_t* d, const uint16_t* s, int32_t n, const K& kernel) {
+    alignas(32) uint16_t source[Lanes] = {}, dest[Lanes] = {};
+    for (int32_t i = 0; i < n; ++i) {
+        source[i] = s[i];
+        dest[i] = d[i];
+    }
+    Store(dest, kernel(Load(source), Load(dest)));
+    for (int32_t i = 0; i < n; ++i)
+        d[i] = dest[i];
+}
+
+// The same span of h rows (row j: n pixels of sRows[j] + sx onto dRows[j] + dx,
+// read right to left through `reversed`, n pixels of scratch, when mirrored)
+// for a rule that does not look at the position: the kernel is built once for
+// every row of a draw rather than once per row.
+template <class Rule>
+void SpanRows(uint16_t* const* dRows, int32_t dx, const uint16_t* const* sRows, int32_t sx,
+              int32_t h, int32_t n, uint16_t* reversed, const Rule& rule) {
+    auto sourceRow = [&](int32_t j) {
+        const uint16_t* s = sRows[j] + sx;
+        if (!reversed) return s;
+        for (int32_t i = 0; i < n; ++i)
+            reversed[i] = s[n - 1 - i];
+        return static_cast<const uint16_t*>(reversed);
+    };
+    const Kernel<Rule> kernel(rule);
+    if (kernel.Ok()) {
+        auto rows = [&](const auto local) {
+            for (int32_t j = 0; j < h; ++j) {
+                uint16_t* d = dRows[j] + dx;
+                const uint16_t* s = sourceRow(j);
+                int32_t i = VectorPart(d, s, n, local);
+                if (i < n && Disjoint(d + i, s + i, n - i)) {
+                    VectorTail(d + i, s + i, n - i, local);
+                    i = n;
+                }
+                for (; i < n; ++i)
+                    d[i] = rule.Pixel(s[i], d[i], i);
+            }
+        };
+        if constexpr (requires { kernel.With([](const auto&) {}); }) {
+            kernel.With([&](const auto local) { rows(local); });
+        } else {
+            rows(kernel);
+        }
+        return;
+    }
+    for (int32_t j = 0; j < h; ++j) {
+        uint16_t* d = dRows[j] + dx;
+        const uint16_t* s = sourceRow(j);
+        for (int32_t i = 0; i < n; ++i)
+            d[i] = rule.Pixel(s[i], d[i], i);
+    }
 }
 
 // A span of 2n destination pixels from n source pixels, each source pixel
@@ -388,3 +443,47 @@ template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
                           const rules::ColourOperand<true, false>&);
 template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
                           const rules::ColourOperand<true, true>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::KeyedCopy&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::Silhouette&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::Alpha<false, false, false>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::Alpha<false, false, true>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::Alpha<false, true, false>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::Alpha<false, true, true>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::Alpha<true, false, false>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::Alpha<true, false, true>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::Alpha<true, true, false>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::Alpha<true, true, true>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::AlphaFill&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::Tint&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::Half<false>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::Half<true>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::AddSubtract<false, false>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::AddSubtract<false, true>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::AddSubtract<true, false>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::AddSubtract<true, true>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::ColourOperand<false, false>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::ColourOperand<false, true>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::ColourOperand<true, false>&);
+template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
+                       uint16_t*, const rules::ColourOperand<true, true>&);

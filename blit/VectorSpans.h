@@ -12,6 +12,9 @@ namespace torivela {
 namespace sse2 {
 template <class Rule> void Span(uint16_t* d, const uint16_t* s, int32_t n, const Rule& rule);
 template <class Rule>
+void SpanRows(uint16_t* const* dRows, int32_t dx, const uint16_t* const* sRows, int32_t sx,
+              int32_t h, int32_t n, uint16_t* reversed, const Rule& rule);
+template <class Rule>
 void SpanDoubled(uint16_t* d, uint16_t* second, const uint16_t* s, int32_t n, const Rule& rule);
 } // namespace sse2
 #endif
@@ -19,6 +22,9 @@ void SpanDoubled(uint16_t* d, uint16_t* second, const uint16_t* s, int32_t n, co
 #ifdef TORIVELA_BLIT_AVX2
 namespace avx2 {
 template <class Rule> void Span(uint16_t* d, const uint16_t* s, int32_t n, const Rule& rule);
+template <class Rule>
+void SpanRows(uint16_t* const* dRows, int32_t dx, const uint16_t* const* sRows, int32_t sx,
+              int32_t h, int32_t n, uint16_t* reversed, const Rule& rule);
 template <class Rule>
 void SpanDoubled(uint16_t* d, uint16_t* second, const uint16_t* s, int32_t n, const Rule& rule);
 } // namespace avx2

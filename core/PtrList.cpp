@@ -1,118 +1,46 @@
-// The untyped core of PtrList.
+// The untyped core of PtrList: the operations that move items.
 #include "core/PtrList.h"
+
+#include <algorithm>
 
 namespace torivela {
 
-PtrListCore::~PtrListCore() {
-    Clear();
-}
-
-void* PtrListCore::First() {
-    cursor = head;
-    return cursor ? cursor->item : nullptr;
-}
-
-void* PtrListCore::Last() {
-    cursor = tail;
-    return cursor ? cursor->item : nullptr;
-}
-
-void* PtrListCore::Next() {
-    if (!cursor) return nullptr;
-    cursor = cursor->next;
-    return cursor ? cursor->item : nullptr;
-}
-
-void* PtrListCore::Prev() {
-    if (!cursor) return nullptr;
-    cursor = cursor->prev;
-    return cursor ? cursor->item : nullptr;
-}
-
-void PtrListCore::PushBack(void* item) {
-    Node* node = new Node{nullptr, tail, item};
-    if (tail) {
-        tail->next = node;
-    } else {
-        head = node;
-    }
-    tail = node;
-    ++count;
-}
-
 void PtrListCore::InsertBeforeCursor(void* item) {
-    if (!head || !cursor) {
+    if (cursor == None) {
         PushBack(item);
         return;
     }
-    Node* node = new Node{cursor, cursor->prev, item};
-    if (cursor->prev) {
-        cursor->prev->next = node;
-    } else {
-        head = node;
-    }
-    cursor->prev = node;
-    ++count;
+    items.insert(items.begin() + static_cast<ptrdiff_t>(cursor), item);
+    ++cursor; // still on the same item
 }
 
 void* PtrListCore::RemoveAtCursor() {
-    if (!cursor) return nullptr;
-    Node* node = cursor;
-    Node* prev = node->prev;
-    Node* next = node->next;
-    if (prev) {
-        prev->next = next;
-    } else {
-        head = next;
-    }
-    if (next) {
-        next->prev = prev;
-    } else {
-        tail = prev;
-    }
-    delete node;
-    --count;
+    if (cursor == None) return nullptr;
+    items.erase(items.begin() + static_cast<ptrdiff_t>(cursor));
+    if (cursor < items.size()) return items[cursor];
     // After removing the tail the cursor rests on the new tail, but iteration
     // is told it has ended.
-    if (next) {
-        cursor = next;
-        return next->item;
-    }
-    cursor = prev;
+    cursor = items.empty() ? None : items.size() - 1;
     return nullptr;
 }
 
 void* PtrListCore::Remove(const void* item) {
-    for (Node* node = head; node; node = node->next) {
-        if (node->item == item) {
-            cursor = node;
-            return RemoveAtCursor();
-        }
+    const auto found = std::find(items.begin(), items.end(), item);
+    if (found == items.end()) {
+        cursor = None;
+        return nullptr;
     }
-    cursor = nullptr;
-    return nullptr;
+    cursor = static_cast<size_t>(found - items.begin());
+    return RemoveAtCursor();
 }
 
 void* PtrListCore::At(int32_t index) {
-    if (index < 0 || index >= count) {
-        cursor = nullptr;
+    if (index < 0 || index >= Count()) {
+        cursor = None;
         return nullptr;
     }
-    cursor = head;
-    for (int32_t i = 0; i < index; ++i)
-        cursor = cursor->next;
-    return cursor->item;
-}
-
-void PtrListCore::Clear() {
-    Node* node = head;
-    while (node) {
-        Node* next = node->next;
-        delete node;
-        node = next;
-    }
-    head = tail = cursor = nullptr;
-    count = 0;
+    cursor = static_cast<size_t>(index);
+    return items[cursor];
 }
 
 } // namespace torivela

@@ -4,8 +4,64 @@
 #include "framework/WellKnownObjects.h"
 
 #include <algorithm>
+#include <array>
 
 namespace torivela {
+
+namespace {
+
+// A depth as an unsigned key in the same order: the sign bit flipped.
+uint32_t DepthKey(int32_t y) {
+    return static_cast<uint32_t>(y) ^ 0x80000000u;
+}
+
+// Whether a sorted, non-empty array holds a value: a binary search whose steps
+// select rather than branch, as each draw-list object's lookup goes its own way.
+bool SortedHolds(const std::vector<uintptr_t>& sorted, uintptr_t value) {
+    const uintptr_t* base = sorted.data();
+    size_t length = sorted.size();
+    while (length > 1) {
+        const size_t half = length / 2;
+        base += static_cast<size_t>(base[half - 1] < value) * half;
+        length -= half;
+    }
+    return *base == value;
+}
+
+} // namespace
+
+// A stable least-significant-digit radix sort on the keys, eleven bits per
+// pass, over only the bits in which the keys differ from the smallest (two
+// passes for the depths of a battle field).
+void ObjectManager::SortByDepth(std::vector<DepthEntry>& entries,
+                                std::vector<DepthEntry>& scratch) {
+    if (entries.size() < 2) return;
+    constexpr int DigitBits = 11;
+    constexpr uint32_t DigitMask = (1u << DigitBits) - 1;
+    uint32_t low = UINT32_MAX, high = 0;
+    for (const DepthEntry& e : entries) {
+        low = std::min(low, e.key);
+        high = std::max(high, e.key);
+    }
+    scratch.resize(entries.size());
+    std::vector<DepthEntry>* from = &entries;
+    std::vector<DepthEntry>* to = &scratch;
+    for (int shift = 0; shift < 32 && ((high - low) >> shift) != 0; shift += DigitBits) {
+        std::array<uint32_t, DigitMask + 1> start{};
+        for (const DepthEntry& e : *from)
+            ++start[((e.key - low) >> shift) & DigitMask];
+        uint32_t sum = 0;
+        for (uint32_t& bucket : start) {
+            const uint32_t count = bucket;
+            bucket = sum;
+            sum += count;
+        }
+        for (const DepthEntry& e : *from)
+            (*to)[start[((e.key - low) >> shift) & DigitMask]++] = e;
+        std::swap(from, to);
+    }
+    if (from != &entries) entries.swap(scratch);
+}
 
 ObjectManager::~ObjectManager() {
     DestroyAll();
@@ -41,13 +97,12 @@ PtrList<GameObject>& ObjectManager::BuildDrawList() {
         PtrList<GameObject>& list = layers[n];
         for (GameObject* o = list.First(); o; o = list.Next()) {
             ComputeScreenPosition(*o);
-            drawOrder.push_back(o);
+            drawOrder.push_back({DepthKey(o->y), o});
         }
     }
-    std::stable_sort(drawOrder.begin(), drawOrder.end(),
-                     [](const GameObject* a, const GameObject* b) { return a->y < b->y; });
-    for (GameObject* o : drawOrder)
-        drawList.PushBack(o);
+    SortByDepth(drawOrder, sortScratch);
+    for (const DepthEntry& entry : drawOrder)
+        drawList.PushBack(entry.object);
     PtrList<GameObject>& ground = layers[1];
     for (GameObject* o = ground.First(); o; o = ground.Next())
         ComputeScreenPosition(*o);
@@ -108,30 +163,19 @@ void ObjectManager::Destroy(GameObject* object) {
 void ObjectManager::PurgeDead() {
     purged.clear();
     for (auto& list : layers) {
-        GameObject* o = list.First();
-        while (o) {
-            if (!o->dead) {
-                o = list.Next();
-                continue;
-            }
-            GameObject* victim = o;
-            o = list.RemoveAtCursor();
-            purged.push_back(reinterpret_cast<uintptr_t>(victim));
-            Destroy(victim);
-        }
+        list.RemoveIf([](const GameObject* o) { return o->dead != 0; },
+                      [this](GameObject* victim) {
+                          purged.push_back(reinterpret_cast<uintptr_t>(victim));
+                          Destroy(victim);
+                      });
     }
     if (purged.empty()) return;
     // The draw list of this frame is drawn after the purge: it must not keep a
     // freed object. One walk drops them all (their addresses are only compared).
     std::sort(purged.begin(), purged.end());
-    GameObject* o = drawList.First();
-    while (o) {
-        if (std::binary_search(purged.begin(), purged.end(), reinterpret_cast<uintptr_t>(o))) {
-            o = drawList.RemoveAtCursor();
-        } else {
-            o = drawList.Next();
-        }
-    }
+    drawList.RemoveIf(
+        [this](const GameObject* o) { return SortedHolds(purged, reinterpret_cast<uintptr_t>(o)); },
+        [](GameObject*) {});
 }
 
 void ObjectManager::ClearLayer(int n) {

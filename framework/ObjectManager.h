@@ -43,11 +43,17 @@ private:
     static void DrawLayer(PtrList<GameObject>& list);
     static void Destroy(GameObject* object);
 
+    struct DepthEntry {
+        uint32_t key; // the depth, in an unsigned order
+        GameObject* object;
+    };
+    static void SortByDepth(std::vector<DepthEntry>& entries, std::vector<DepthEntry>& scratch);
+
     std::array<PtrList<GameObject>, torivela::LayerCount> layers;
     PtrList<GameObject> pending;
     PtrList<GameObject> drawList;
-    // The draw list's objects while they are sorted, kept to reuse its memory.
-    std::vector<GameObject*> drawOrder;
+    // The draw list's objects while they are sorted, kept to reuse their memory.
+    std::vector<DepthEntry> drawOrder, sortScratch;
     // The objects the last purge destroyed, so the draw list drops them in one walk.
     std::vector<uintptr_t> purged;
 };

@@ -186,6 +186,22 @@ TEST_P(FastVsReferenceTest, DrawsOntoThemselvesReadWhatTheyWrote) {
     }
 }
 
+// Short rows drawn onto themselves a few pixels to the right: pixel by pixel,
+// each pixel of the last few (fewer than a register holds) reads pixels the
+// row has just written.
+TEST_P(FastVsReferenceTest, ShortRowsDrawnOntoThemselvesSideways) {
+    Surface surface(12, 6), expected(12, 6);
+    const Rect part{0, 0, 7, 6};
+    for (int32_t mode : {2, 3, 4, 7, 9, 10, 11}) {
+        FillRandom(surface, rng);
+        CopyPixels(surface, expected);
+        ReferenceBlit(expected, expected, {3, 0, 0, 0, 7, 6}, EffectiveMode(mode, 100), 100, false,
+                      false);
+        surface.DrawTo(surface, 3, 0, &part, mode, 100);
+        ASSERT_TRUE(SamePixels(expected, surface)) << "mode " << mode;
+    }
+}
+
 // Same-width and double-width stretches take their own row paths.
 TEST_P(FastVsReferenceTest, StretchesAtScaleOneAndTwo) {
     Surface source(40, 6, true), dest(100, 14), expected(100, 14);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace torivela {
@@ -202,6 +203,75 @@ TEST_F(PtrListTest, ClearLeavesItemsUntouched) {
     EXPECT_EQ(items[2].value, 2);
     list.PushBack(&items[2]); // usable again
     EXPECT_EQ(Values(), (std::vector<int>{2}));
+}
+
+TEST_F(PtrListTest, WalkSeesItemsAppendedOrInsertedDuringIt) {
+    Fill(2);
+    std::vector<int> visited;
+    for (Item* i = list.First(); i; i = list.Next()) {
+        visited.push_back(i->value);
+        if (i->value == 0) list.PushBack(&items[4]);           // reached later in this walk
+        if (i->value == 1) list.InsertBeforeCursor(&items[5]); // behind the cursor: not visited
+    }
+    EXPECT_EQ(visited, (std::vector<int>{0, 1, 4}));
+    EXPECT_EQ(Values(), (std::vector<int>{0, 5, 1, 4}));
+}
+
+TEST_F(PtrListTest, RemovingAnotherItemDuringAWalkMovesTheCursor) {
+    Fill(5);
+    std::vector<int> visited;
+    for (Item* i = list.First(); i; i = list.Next()) {
+        visited.push_back(i->value);
+        // The shared cursor follows the removal: the walk resumes after item 3.
+        if (i->value == 1) {
+            EXPECT_EQ(list.Remove(&items[3]), &items[4]);
+        }
+    }
+    EXPECT_EQ(visited, (std::vector<int>{0, 1}));
+    EXPECT_EQ(Values(), (std::vector<int>{0, 1, 2, 4}));
+}
+
+TEST_F(PtrListTest, RemoveIfKeepsOrderAndReportsTakenItemsInOrder) {
+    struct Case {
+        int count;
+        std::vector<int> take;
+        std::vector<int> kept;
+    };
+    const Case cases[] = {
+        {0, {}, {}},
+        {6, {}, {0, 1, 2, 3, 4, 5}},
+        {6, {0, 1, 2, 3, 4, 5}, {}},
+        {6, {0, 2, 5}, {1, 3, 4}},
+        {6, {3}, {0, 1, 2, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        list.Clear();
+        Fill(c.count);
+        list.First();
+        std::vector<int> taken;
+        list.RemoveIf(
+            [&](const Item* i) {
+                return std::find(c.take.begin(), c.take.end(), i->value) != c.take.end();
+            },
+            [&](Item* i) {
+                // Each item has left the list by the time it is reported.
+                for (Item* k = list.First(); k; k = list.Next())
+                    EXPECT_NE(k, i);
+                taken.push_back(i->value);
+            });
+        EXPECT_EQ(taken, c.take);
+        EXPECT_EQ(Values(), c.kept);
+        EXPECT_EQ(list.Count(), static_cast<int32_t>(c.kept.size()));
+    }
+}
+
+TEST_F(PtrListTest, RemoveIfLeavesNoCursor) {
+    Fill(3);
+    list.At(1);
+    list.RemoveIf([](const Item* i) { return i->value == 0; }, [](Item*) {});
+    EXPECT_EQ(list.Next(), nullptr);
+    EXPECT_EQ(list.RemoveAtCursor(), nullptr);
+    EXPECT_EQ(Values(), (std::vector<int>{1, 2}));
 }
 
 } // namespace

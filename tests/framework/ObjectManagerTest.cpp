@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -166,6 +167,59 @@ TEST_F(ObjectManagerTest, CrowdedDrawListOrderAndPurge) {
     events.clear();
     objects.DrawAll();
     EXPECT_EQ(events, want);
+}
+
+// Depths of every sign and size, over frames in which objects move, join and
+// leave: the draw list is always the flush order stably sorted by depth.
+TEST_F(ObjectManagerTest, DrawListFollowsDepthsOfAnySignAndSize) {
+    const std::vector<std::vector<int>> depthSets = {
+        {0, 0, 0, 0},
+        {-1, 1, 0, -256, 256},
+        {INT32_MAX, INT32_MIN, 0, -1, INT32_MAX, INT32_MIN, 7},
+        {1 << 24, 1 << 16, 1 << 8, 1, 3 << 24, (1 << 16) + 1, 1 << 8, -(1 << 24)},
+    };
+    std::vector<Probe*> probes;
+    auto drawn = [&] {
+        std::vector<std::string> names;
+        PtrList<GameObject>& list = objects.BuildDrawList();
+        for (GameObject* o = list.First(); o; o = list.Next())
+            names.push_back(static_cast<Probe*>(o)->name);
+        return names;
+    };
+    auto expected = [&] {
+        std::vector<Probe*> order;
+        for (int layer = 2; layer <= 4; ++layer)
+            for (Probe* p : probes)
+                if (p->layer == layer) order.push_back(p);
+        std::stable_sort(order.begin(), order.end(),
+                         [](const Probe* a, const Probe* b) { return a->y < b->y; });
+        std::vector<std::string> names;
+        for (Probe* p : order)
+            names.push_back(p->name);
+        return names;
+    };
+    int serial = 0;
+    for (const std::vector<int>& depths : depthSets) {
+        // Half of the objects leave, the rest move to the new depths, and new ones join.
+        std::vector<Probe*> staying;
+        for (size_t i = 0; i < probes.size(); ++i) {
+            if (i % 2 == 0) {
+                probes[i]->Kill();
+            } else {
+                staying.push_back(probes[i]);
+            }
+        }
+        objects.PurgeDead();
+        probes = staying;
+        for (size_t i = 0; i < probes.size(); ++i)
+            probes[i]->y = depths[i % depths.size()];
+        for (int depth : depths) {
+            const int layer = 2 + serial % 3;
+            probes.push_back(Add("p" + std::to_string(serial++), layer, depth));
+        }
+        objects.FlushPending();
+        EXPECT_EQ(drawn(), expected());
+    }
 }
 
 TEST_F(ObjectManagerTest, ScreenPositionUsesHeightAndShake) {
