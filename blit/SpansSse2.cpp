@@ -54,6 +54,18 @@ inline Vec Sub(Vec a, Vec b) {
 inline Vec CmpEq(Vec a, Vec b) {
     return _mm_cmpeq_epi16(a, b);
 }
+inline Vec MulLo(Vec a, Vec b) {
+    return _mm_mullo_epi16(a, b);
+}
+inline Vec Avg(Vec a, Vec b) {
+    return _mm_avg_epu16(a, b);
+}
+inline Vec SubSatU8(Vec a, Vec b) {
+    return _mm_subs_epu8(a, b);
+}
+inline Vec SubSatU16(Vec a, Vec b) {
+    return _mm_subs_epu16(a, b);
+}
 inline Vec MulHiU(Vec a, Vec b) {
     return _mm_mulhi_epu16(a, b);
 }
