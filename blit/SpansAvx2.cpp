@@ -57,6 +57,13 @@ inline Vec AndNot(Vec mask, Vec b) {
 inline Vec Select(Vec mask, Vec a, Vec b) {
     return _mm256_blendv_epi8(b, a, mask);
 }
+// (a XOR b) AND m.
+inline Vec XorAnd(Vec a, Vec b, Vec m) {
+    return _mm256_and_si256(_mm256_xor_si256(a, b), m);
+}
+inline Vec Or3(Vec a, Vec b, Vec c) {
+    return _mm256_or_si256(_mm256_or_si256(a, b), c);
+}
 inline Vec Add(Vec a, Vec b) {
     return _mm256_add_epi16(a, b);
 }

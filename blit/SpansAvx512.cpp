@@ -66,6 +66,13 @@ inline Vec AndNot(Vec mask, Vec b) {
 inline Vec Select(Mask mask, Vec a, Vec b) {
     return _mm512_mask_blend_epi16(mask, b, a);
 }
+// (a XOR b) AND m.
+inline Vec XorAnd(Vec a, Vec b, Vec m) {
+    return _mm512_ternarylogic_epi32(a, b, m, 0x28);
+}
+inline Vec Or3(Vec a, Vec b, Vec c) {
+    return _mm512_ternarylogic_epi32(a, b, c, 0xFE);
+}
 inline Vec Add(Vec a, Vec b) {
     return _mm512_add_epi16(a, b);
 }

@@ -45,6 +45,13 @@ inline Vec AndNot(Vec mask, Vec b) {
 inline Vec Select(Vec mask, Vec a, Vec b) {
     return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
 }
+// (a XOR b) AND m.
+inline Vec XorAnd(Vec a, Vec b, Vec m) {
+    return _mm_and_si128(_mm_xor_si128(a, b), m);
+}
+inline Vec Or3(Vec a, Vec b, Vec c) {
+    return _mm_or_si128(_mm_or_si128(a, b), c);
+}
 inline Vec Add(Vec a, Vec b) {
     return _mm_add_epi16(a, b);
 }

@@ -2,8 +2,8 @@
 // once for every instruction set. A file that includes this one first opens
 // its instruction set's namespace and defines, for its register type Vec of
 // Lanes 16-bit pixels: Zero, Splat, Load, Store, And, Or, Xor, AndNot (NOT
-// mask AND b), Select (lanes of an all-ones-or-zero mask take a, the others
-// b), Add, Sub, CmpEq, MulHiU, MulLo, Avg (unsigned, rounding up), the
+// mask AND b), XorAnd ((a XOR b) AND m), Or3, Select (lanes of an
+// all-ones-or-zero mask take a, the others b), Add, Sub, CmpEq, MulHiU, MulLo, Avg (unsigned, rounding up), the
 // unsigned saturating SubSatU8 and SubSatU16 and the shift ShiftRightU<n>.
 // A set may keep lane masks (from CmpEq) in a type of their own, with Select
 // and And taking them.
@@ -63,7 +63,7 @@ inline Vec SaturateSum(Vec sum, Vec halved, const VectorMasks& m) {
 }
 
 inline Vec SatAdd(Vec a, Vec b, const VectorMasks& m) {
-    Vec halved = Add(ShiftRightU<1>(And(Xor(a, b), m.lowBitClear)), And(a, b));
+    Vec halved = Add(ShiftRightU<1>(XorAnd(a, b, m.lowBitClear)), And(a, b));
     return SaturateSum(Add(a, b), halved, m);
 }
 
@@ -74,7 +74,7 @@ inline Vec SatAdd(Vec a, Vec b, const VectorMasks& m) {
 inline Vec SatSub(Vec a, Vec b, const VectorMasks& m) {
     Vec redBlue = SubSatU8(And(a, m.redBlue), And(b, m.redBlue));
     Vec green = SubSatU16(And(a, m.green), And(b, m.green));
-    return Or(Or(redBlue, green), And(Xor(a, b), m.unsaturated));
+    return Or3(redBlue, green, XorAnd(a, b, m.unsaturated));
 }
 
 // The 50 % mix, ((a >> 1) AND H) + ((b >> 1) AND H): with each field's low bit
@@ -272,7 +272,7 @@ template <bool Subtract, bool LowBits> struct ColourOperandKernel {
         if constexpr (Subtract) {
             Vec redBlue = SubSatU8(And(s, m.redBlue), colourRedBlue);
             Vec green = SubSatU16(And(s, m.green), colourGreen);
-            return Or(Or(redBlue, green), Xor(And(s, m.unsaturated), colourUnsaturated));
+            return Or3(redBlue, green, XorAnd(s, colourUnsaturated, m.unsaturated));
         } else if constexpr (LowBits) {
             Vec halved = Avg(And(s, keepLow), Or(And(s, low), colourHigh));
             return SaturateSum(Add(s, colour), halved, m);
