@@ -101,6 +101,16 @@ template <int N> inline Vec ShiftRightU(Vec a) {
     return _mm512_srli_epi16(a, N);
 }
 
+// The last n < Lanes pixels of a span in one step, through masked loads and
+// stores: lanes past the end are neither read nor written.
+constexpr bool MaskedTail = true;
+template <class K>
+void TailStep(uint16_t* d, const uint16_t* s, int32_t n, const K& kernel, bool readsSource) {
+    const Mask lanes = static_cast<Mask>((1u << n) - 1);
+    const Vec source = readsSource ? _mm512_maskz_loadu_epi16(lanes, s) : Zero();
+    _mm512_mask_storeu_epi16(d, lanes, kernel(source, _mm512_maskz_loadu_epi16(lanes, d)));
+}
+
 #include "blit/VectorKernels.inl"
 
 } // namespace torivela::avx512

@@ -80,6 +80,9 @@ template <int N> inline Vec ShiftRightU(Vec a) {
     return _mm_srli_epi16(a, N);
 }
 
+// Span tails go pixel by pixel.
+constexpr bool MaskedTail = false;
+
 #include "blit/VectorKernels.inl"
 
 } // namespace torivela::sse2
