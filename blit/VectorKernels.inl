@@ -196,14 +196,17 @@ template <> struct Kernel<rules::AlphaFill> {
 };
 
 // Tint where the source is not 0: the destination and the colour averaged
-// field by field, (d XOR c) / 2 + (d AND c), less the low bit of a six-bit field.
+// field by field, less the low bit of a six-bit field. Each field's average
+// rounded down is the sum of the halves of both fields with their low bits
+// cleared (their average, as in HalfMix), plus 1 where both low bits are set.
 template <> struct Kernel<rules::Tint> {
-    Vec colour, half, fields;
+    Vec halfUp, colourHalfUp, colourLow, fields;
     explicit Kernel(const rules::Tint& r)
-        : colour(Splat(r.colourPixel)), half(Splat(r.halfMask)), fields(Splat(r.fields)) {}
+        : halfUp(Splat(r.halfMask << 1)), colourHalfUp(Splat(r.colourPixel & (r.halfMask << 1))),
+          colourLow(Splat(r.colourPixel & ~(r.halfMask << 1))), fields(Splat(r.fields)) {}
     bool Ok() const { return true; }
     Vec operator()(Vec s, Vec d) const {
-        Vec r = Add(And(ShiftRightU<1>(Xor(d, colour)), half), And(d, colour));
+        Vec r = Add(Avg(And(d, halfUp), colourHalfUp), And(d, colourLow));
         return Select(IsZero(s), d, And(r, fields));
     }
 };
