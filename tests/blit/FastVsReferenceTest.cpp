@@ -192,6 +192,25 @@ TEST_P(FastVsReferenceTest, ArithmeticModesMeetEveryDestinationValue) {
     }
 }
 
+// Every alpha of the weighted and arithmetic modes, keyed and not, on rows of
+// an odd width that start off any register boundary: each weight's kernel and
+// each grey's colour form, with every path's tail.
+TEST_P(FastVsReferenceTest, EveryAlphaOnOddUnalignedRows) {
+    Surface source(37, 3), dest(45, 5), expected(45, 5);
+    for (int32_t mode : {2, 3, 4, 5, 9, 10, 11}) {
+        for (int32_t alpha = 0; alpha <= 256; ++alpha) {
+            FillRandom(source, rng);
+            FillRandom(dest, rng);
+            CopyPixels(dest, expected);
+            source.SetColourKeyFlag(alpha % 2);
+            ReferenceBlit(source, expected, {3, 1, 0, 0, 37, 3}, EffectiveMode(mode, alpha), alpha,
+                          source.ColourKeyFlag(), false);
+            source.Draw(dest, 3, 1, mode, alpha);
+            ASSERT_TRUE(SamePixels(expected, dest)) << "mode " << mode << " alpha " << alpha;
+        }
+    }
+}
+
 // A narrow surface drawn onto itself a row lower: each row reads the row the
 // one before it has just written, as pixel by pixel (a register may hold more
 // than a row).
