@@ -1,6 +1,6 @@
 // Which row loops the blends run through: the portable per-pixel loop, SSE2
-// (eight pixels per step), AVX2 (sixteen) or AVX-512 (thirty-two). The widest one the processor runs
-// is chosen at start-up; benchmarks and tests switch between them.
+// (eight pixels per step), AVX2 (sixteen) or AVX-512 (thirty-two). The widest one the processor
+// runs is chosen at start-up; benchmarks and tests switch between them.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,7 @@
 #if defined(__SSE2__)
 #define TORIVELA_BLIT_SSE2 1
 #endif
-#if defined(TORIVELA_BLIT_SSE2) && (defined(__GNUC__) || defined(__clang__)) &&                   \
+#if defined(TORIVELA_BLIT_SSE2) && (defined(__GNUC__) || defined(__clang__)) &&                    \
     (defined(__x86_64__) || defined(__i386__))
 #define TORIVELA_BLIT_AVX2 1
 #define TORIVELA_BLIT_AVX512 1

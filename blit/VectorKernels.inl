@@ -3,11 +3,12 @@
 // its instruction set's namespace and defines, for its register type Vec of
 // Lanes 16-bit pixels: Zero, Splat, Load, Store, And, Or, Xor, AndNot (NOT
 // mask AND b), XorAnd ((a XOR b) AND m), Or3, Select (lanes of an
-// all-ones-or-zero mask take a, the others b), Add, Sub, CmpEq, MulHiU, MulLo, Avg (unsigned, rounding up), the
-// unsigned saturating SubSatU8 and SubSatU16 and the shift ShiftRightU<n>.
-// A set may keep lane masks (from CmpEq) in a type of their own, with Select
-// and And taking them. MaskedTail says whether it finishes a span with one
-// masked step, TailStep(d, s, n, kernel, readsSource), instead of pixel by pixel.
+// all-ones-or-zero mask take a, the others b), Add, Sub, CmpEq, MulHiU,
+// MulLo, Avg (unsigned, rounding up), the unsigned saturating SubSatU8 and
+// SubSatU16, and the shift ShiftRightU<n>. A set may keep lane masks (from
+// CmpEq) in a type of their own, with Select and And taking them. MaskedTail
+// says whether it ends a span with one masked step, TailStep(d, s, n, kernel,
+// readsSource), instead of pixel by pixel.
 // Each vector form gives exactly the low 16 bits of its scalar form in
 // PixelOps.h.
 //
@@ -334,8 +335,8 @@ template <class K> int32_t VectorPart(uint16_t* d, const uint16_t* s, int32_t n,
 }
 
 // One span of a row: two registers per step, then one, then the rest in one
-// masked step where the set has it, else pixel by pixel through the rule itself. A kernel with a With member picks its
-// specialised form first.
+// masked step where the set has it, else pixel by pixel through the rule itself. A kernel with a
+// With member picks its specialised form first.
 template <class Rule> void Span(uint16_t* d, const uint16_t* s, int32_t n, const Rule& rule) {
     int32_t i = 0;
     // A local kernel: vector stores may alias anything, and constants reached
