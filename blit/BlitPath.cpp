@@ -23,12 +23,19 @@ bool ProcessorRuns(BlitPath path) {
 #else
         return false;
 #endif
+    case BlitPath::Avx512:
+#ifdef TORIVELA_BLIT_AVX512
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512bw");
+#else
+        return false;
+#endif
     }
     return false;
 }
 
 BlitPath WidestPath() {
-    for (BlitPath path : {BlitPath::Avx2, BlitPath::Sse2}) {
+    for (BlitPath path : {BlitPath::Avx512, BlitPath::Avx2, BlitPath::Sse2}) {
         if (ProcessorRuns(path)) return path;
     }
     return BlitPath::Portable;
@@ -42,7 +49,7 @@ BlitPath activeBlitPath = WidestPath();
 
 std::vector<BlitPath> AvailableBlitPaths() {
     std::vector<BlitPath> paths;
-    for (BlitPath path : {BlitPath::Portable, BlitPath::Sse2, BlitPath::Avx2}) {
+    for (BlitPath path : {BlitPath::Portable, BlitPath::Sse2, BlitPath::Avx2, BlitPath::Avx512}) {
         if (ProcessorRuns(path)) paths.push_back(path);
     }
     return paths;
@@ -62,6 +69,8 @@ const char* BlitPathName(BlitPath path) {
         return "sse2";
     case BlitPath::Avx2:
         return "avx2";
+    case BlitPath::Avx512:
+        return "avx512";
     }
     return "?";
 }

@@ -29,6 +29,11 @@ inline void BlendSpan(uint16_t* d, const uint16_t* s, int32_t n, const Rule& rul
     }
     if constexpr (Rule::HasVector) {
         switch (ActiveBlitPath()) {
+#ifdef TORIVELA_BLIT_AVX512
+        case BlitPath::Avx512:
+            avx512::Span(d, s, n, rule);
+            return;
+#endif
 #ifdef TORIVELA_BLIT_AVX2
         case BlitPath::Avx2:
             avx2::Span(d, s, n, rule);
@@ -61,6 +66,11 @@ inline bool BlendSpanDoubled(uint16_t* d, uint16_t* second, const uint16_t* s, i
                              const Rule& rule) {
     if constexpr (HasDoubledVector<Rule>) {
         switch (ActiveBlitPath()) {
+#ifdef TORIVELA_BLIT_AVX512
+        case BlitPath::Avx512:
+            avx512::SpanDoubled(d, second, s, n, rule);
+            return true;
+#endif
 #ifdef TORIVELA_BLIT_AVX2
         case BlitPath::Avx2:
             avx2::SpanDoubled(d, second, s, n, rule);
@@ -116,6 +126,12 @@ constexpr bool HasRowsVector = Rule::HasVector && !Rule::IsPlainCopy && !Rule::U
 template <class Rule>
 inline bool BlendRows(const BlitJob& job, uint16_t* reversed, const Rule& rule) {
     switch (ActiveBlitPath()) {
+#ifdef TORIVELA_BLIT_AVX512
+    case BlitPath::Avx512:
+        avx512::SpanRows(job.dstRows + job.dy, job.dx, job.srcRows + job.sy, job.sx, job.h, job.w,
+                         reversed, rule);
+        return true;
+#endif
 #ifdef TORIVELA_BLIT_AVX2
     case BlitPath::Avx2:
         avx2::SpanRows(job.dstRows + job.dy, job.dx, job.srcRows + job.sy, job.sx, job.h, job.w,

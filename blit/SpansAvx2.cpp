@@ -57,6 +57,13 @@ inline Vec AndNot(Vec mask, Vec b) {
 inline Vec Select(Vec mask, Vec a, Vec b) {
     return _mm256_blendv_epi8(b, a, mask);
 }
+// (a XOR b) AND m.
+inline Vec XorAnd(Vec a, Vec b, Vec m) {
+    return _mm256_and_si256(_mm256_xor_si256(a, b), m);
+}
+inline Vec Or3(Vec a, Vec b, Vec c) {
+    return _mm256_or_si256(_mm256_or_si256(a, b), c);
+}
 inline Vec Add(Vec a, Vec b) {
     return _mm256_add_epi16(a, b);
 }
@@ -66,12 +73,27 @@ inline Vec Sub(Vec a, Vec b) {
 inline Vec CmpEq(Vec a, Vec b) {
     return _mm256_cmpeq_epi16(a, b);
 }
+inline Vec MulLo(Vec a, Vec b) {
+    return _mm256_mullo_epi16(a, b);
+}
+inline Vec Avg(Vec a, Vec b) {
+    return _mm256_avg_epu16(a, b);
+}
+inline Vec SubSatU8(Vec a, Vec b) {
+    return _mm256_subs_epu8(a, b);
+}
+inline Vec SubSatU16(Vec a, Vec b) {
+    return _mm256_subs_epu16(a, b);
+}
 inline Vec MulHiU(Vec a, Vec b) {
     return _mm256_mulhi_epu16(a, b);
 }
 template <int N> inline Vec ShiftRightU(Vec a) {
     return _mm256_srli_epi16(a, N);
 }
+
+// Span tails go pixel by pixel.
+constexpr bool MaskedTail = false;
 
 #include "blit/VectorKernels.inl"
 

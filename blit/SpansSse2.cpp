@@ -45,6 +45,13 @@ inline Vec AndNot(Vec mask, Vec b) {
 inline Vec Select(Vec mask, Vec a, Vec b) {
     return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
 }
+// (a XOR b) AND m.
+inline Vec XorAnd(Vec a, Vec b, Vec m) {
+    return _mm_and_si128(_mm_xor_si128(a, b), m);
+}
+inline Vec Or3(Vec a, Vec b, Vec c) {
+    return _mm_or_si128(_mm_or_si128(a, b), c);
+}
 inline Vec Add(Vec a, Vec b) {
     return _mm_add_epi16(a, b);
 }
@@ -54,12 +61,27 @@ inline Vec Sub(Vec a, Vec b) {
 inline Vec CmpEq(Vec a, Vec b) {
     return _mm_cmpeq_epi16(a, b);
 }
+inline Vec MulLo(Vec a, Vec b) {
+    return _mm_mullo_epi16(a, b);
+}
+inline Vec Avg(Vec a, Vec b) {
+    return _mm_avg_epu16(a, b);
+}
+inline Vec SubSatU8(Vec a, Vec b) {
+    return _mm_subs_epu8(a, b);
+}
+inline Vec SubSatU16(Vec a, Vec b) {
+    return _mm_subs_epu16(a, b);
+}
 inline Vec MulHiU(Vec a, Vec b) {
     return _mm_mulhi_epu16(a, b);
 }
 template <int N> inline Vec ShiftRightU(Vec a) {
     return _mm_srli_epi16(a, N);
 }
+
+// Span tails go pixel by pixel.
+constexpr bool MaskedTail = false;
 
 #include "blit/VectorKernels.inl"
 

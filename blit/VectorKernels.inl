@@ -2,58 +2,77 @@
 // once for every instruction set. A file that includes this one first opens
 // its instruction set's namespace and defines, for its register type Vec of
 // Lanes 16-bit pixels: Zero, Splat, Load, Store, And, Or, Xor, AndNot (NOT
-// mask AND b), Select (lanes of an all-ones-or-zero mask take a, the others
-// b), Add, Sub, CmpEq, MulHiU and the shift ShiftRightU<n>.
+// mask AND b), XorAnd ((a XOR b) AND m), Or3, Select (lanes of an
+// all-ones-or-zero mask take a, the others b), Add, Sub, CmpEq, MulHiU,
+// MulLo, Avg (unsigned, rounding up), the unsigned saturating SubSatU8 and
+// SubSatU16, and the shift ShiftRightU<n>. A set may keep lane masks (from
+// CmpEq) in a type of their own, with Select and And taking them. MaskedTail
+// says whether it ends a span with one masked step, TailStep(d, s, n, kernel,
+// readsSource), instead of pixel by pixel.
 // Each vector form gives exactly the low 16 bits of its scalar form in
 // PixelOps.h.
 //
 // No include guard and no includes: it is included inside a namespace, once
 // per instruction set, after blit/BlendRules.h and the intrinsics headers.
 
-inline Vec IsZero(Vec v) {
+inline auto IsZero(Vec v) {
     return CmpEq(v, Zero());
 }
 
+// Whether red and blue each lie within one byte of the pixel, not the same one,
+// as in both layouts: then a saturating byte subtract clamps each of them.
+inline bool RedAndBlueInOwnBytes(const BlendMasks& m) {
+    auto byteOf = [](uint32_t field) { return field <= 0xFF ? 0 : (field & 0xFF) == 0 ? 1 : -1; };
+    const int red = byteOf(m.red), blue = byteOf(m.blue);
+    return red >= 0 && blue >= 0 && red != blue && m.red <= 0xFFFF;
+}
+
 struct VectorMasks {
-    Vec lowBitClear, carryHalf, half, fieldBits, green, redBlue;
+    Vec lowBitClear, carryHalf, half, halfUp, fieldBits, green, redBlue, carryLow, thirtyOne,
+        unsaturated;
 
     explicit VectorMasks(const BlendMasks& m)
         : lowBitClear(Splat(m.lowBitClear)), carryHalf(Splat(m.carry >> 1)), half(Splat(m.half)),
-          fieldBits(Splat(m.half ^ m.topBit)), green(Splat(m.green)), redBlue(Splat(m.redBlue)) {}
+          halfUp(Splat(m.half << 1)), fieldBits(Splat(m.half ^ m.topBit)), green(Splat(m.green)),
+          redBlue(Splat(m.redBlue)), carryLow(Splat(m.carry >> 5)), thirtyOne(Splat(31)),
+          unsaturated(Splat(UnsaturatedBits(m))) {}
+
+    // The field bits a saturation run leaves out: the low bit of a six-bit field.
+    static uint32_t UnsaturatedBits(const BlendMasks& m) {
+        const uint32_t runs = (((m.carry >> 5) + m.half) ^ m.half) & 0xFFFF;
+        return (m.red | m.green | m.blue) & ~runs;
+    }
 };
 
-// The saturating forms compute k = ((x AND L) + (y << 1)) AND K, with
-// x = a XOR b and y = a AND b (NOT a in place of a when subtracting). Both
-// addends are even (L clears bit 0), so lo / 2 + y, lo = x AND L, is that sum
-// shifted right by one, and its low 16 bits hold every carry of K at K >> 1.
-// Returns those carries.
-inline Vec CarriesHalved(Vec lo, Vec y, const VectorMasks& m) {
-    return And(Add(ShiftRightU<1>(lo), y), m.carryHalf);
-}
-
-// The fields the carries saturate, ((k >> 5) + H) XOR H, are (k >> 5) x 31 =
-// k - (k >> 5) modulo 2^16, with k the carries halved, doubled.
-inline Vec SaturatedFields(Vec carriesHalved, Vec k) {
-    return Sub(k, ShiftRightU<4>(carriesHalved));
+// The saturating add of the scalar form, given the pixel sum and the halved
+// sum of the carries, h = ((x AND L) + 2y) / 2 with x = a XOR b, y = a AND b:
+// bits K >> 1 of h are the fields' own carries. Each carry moved to its
+// field's low bit, times 31, is that field's saturation run.
+inline Vec SaturateSum(Vec sum, Vec halved, const VectorMasks& m) {
+    Vec sat = MulLo(And(ShiftRightU<4>(halved), m.carryLow), m.thirtyOne);
+    return Or(Sub(sum, sat), sat);
 }
 
 inline Vec SatAdd(Vec a, Vec b, const VectorMasks& m) {
-    Vec c = CarriesHalved(And(Xor(a, b), m.lowBitClear), And(a, b), m);
-    Vec sat = SaturatedFields(c, Add(c, c));
-    return Or(Sub(Add(a, b), sat), sat);
+    Vec halved = Add(ShiftRightU<1>(XorAnd(a, b, m.lowBitClear)), And(a, b));
+    return SaturateSum(Add(a, b), halved, m);
 }
 
-// keep = ((k >> 5) + H) XOR T is the saturated fields XOR (H XOR T).
+// The saturating subtract of the scalar form, field by field: red and blue
+// clamped at 0 by a byte subtract, green by a 16-bit one, and a six-bit
+// field's low bit, which the scalar form keeps even when it clamps, is always
+// the difference's low bit, a XOR b.
 inline Vec SatSub(Vec a, Vec b, const VectorMasks& m) {
-    // With n = NOT a: (n XOR b) AND L = L AND NOT (a XOR b), n AND b = b AND NOT a.
-    Vec c = CarriesHalved(AndNot(Xor(a, b), m.lowBitClear), AndNot(a, b), m);
-    Vec k = Add(c, c);
-    Vec keep = Xor(SaturatedFields(c, k), m.fieldBits);
-    return And(Add(Sub(a, b), k), keep);
+    Vec redBlue = SubSatU8(And(a, m.redBlue), And(b, m.redBlue));
+    Vec green = SubSatU16(And(a, m.green), And(b, m.green));
+    return Or3(redBlue, green, XorAnd(a, b, m.unsaturated));
 }
 
+// The 50 % mix, ((a >> 1) AND H) + ((b >> 1) AND H): with each field's low bit
+// cleared first both addends are even, so their sum halved is their average,
+// which keeps the seventeenth bit.
 inline Vec HalfMix(Vec a, Vec b, const VectorMasks& m) {
-    return Add(And(ShiftRightU<1>(a), m.half), And(ShiftRightU<1>(b), m.half));
+    return Avg(And(a, m.halfUp), And(b, m.halfUp));
 }
 
 // Weighting by w/32 for 0 <= w <= 32: each channel field through the high half
@@ -149,14 +168,17 @@ template <> struct Kernel<rules::AlphaFill> {
           ok(VectorWeight::Fits(r.w) && VectorWeight::Fits(32 - r.w)), even(r.w == 16) {}
     bool Ok() const { return ok; }
     Vec operator()(Vec, Vec d) const { return Add(Scale<false>(d, destWeight, m), colourPart); }
+    // Half the destination plus the colour's half: the average of the
+    // destination with its fields' low bits cleared and the colour's half
+    // doubled (below 2^16, as each field is halved).
     struct Even {
         static constexpr bool ReadsSource = false;
-        Vec half, colourPart;
-        Vec operator()(Vec, Vec d) const { return Add(And(ShiftRightU<1>(d), half), colourPart); }
+        Vec halfUp, colourPartTwice;
+        Vec operator()(Vec, Vec d) const { return Avg(And(d, halfUp), colourPartTwice); }
     };
     template <class Loop> void With(Loop loop) const {
         if (even) {
-            loop(Even{m.half, colourPart});
+            loop(Even{m.halfUp, Add(colourPart, colourPart)});
         } else {
             loop(*this);
         }
@@ -164,14 +186,17 @@ template <> struct Kernel<rules::AlphaFill> {
 };
 
 // Tint where the source is not 0: the destination and the colour averaged
-// field by field, (d XOR c) / 2 + (d AND c), less the low bit of a six-bit field.
+// field by field, less the low bit of a six-bit field. Each field's average
+// rounded down is the sum of the halves of both fields with their low bits
+// cleared (their average, as in HalfMix), plus 1 where both low bits are set.
 template <> struct Kernel<rules::Tint> {
-    Vec colour, half, fields;
+    Vec halfUp, colourHalfUp, colourLow, fields;
     explicit Kernel(const rules::Tint& r)
-        : colour(Splat(r.colourPixel)), half(Splat(r.halfMask)), fields(Splat(r.fields)) {}
+        : halfUp(Splat(r.halfMask << 1)), colourHalfUp(Splat(r.colourPixel & (r.halfMask << 1))),
+          colourLow(Splat(r.colourPixel & ~(r.halfMask << 1))), fields(Splat(r.fields)) {}
     bool Ok() const { return true; }
     Vec operator()(Vec s, Vec d) const {
-        Vec r = Add(And(ShiftRightU<1>(Xor(d, colour)), half), And(d, colour));
+        Vec r = Add(Avg(And(d, halfUp), colourHalfUp), And(d, colourLow));
         return Select(IsZero(s), d, And(r, fields));
     }
 };
@@ -208,7 +233,8 @@ template <bool Keyed, bool Subtract> struct Kernel<rules::AddSubtract<Keyed, Sub
     const Rule& rule;
     explicit Kernel(const Rule& r) : rule(r) {}
     bool Ok() const {
-        return (rule.full || VectorWeight::Fits(rule.w)) && rule.saturationRunsOfFive;
+        return (rule.full || VectorWeight::Fits(rule.w)) && rule.saturationRunsOfFive &&
+               (!Subtract || RedAndBlueInOwnBytes(rule.masks));
     }
     // Runs `loop` with the kernel for this rule's operand.
     template <class Loop> void With(Loop loop) const {
@@ -222,18 +248,61 @@ template <bool Keyed, bool Subtract> struct Kernel<rules::AddSubtract<Keyed, Sub
     }
 };
 
-template <bool Keyed, bool Subtract> struct Kernel<rules::ColourOperand<Keyed, Subtract>> {
+// A constant colour c added to or taken from the source. Its parts are worked
+// out once: for the add, the halved carry sum is the average of
+// s AND (L OR cl) and (s AND cl) OR (c AND L), cl being c's bits at the
+// fields' low bits (without them, of s AND L and c); for the subtract, the
+// colour's fields.
+template <bool Subtract, bool LowBits> struct ColourOperandKernel {
     VectorMasks m;
-    Vec colour;
-    bool ok;
-    explicit Kernel(const rules::ColourOperand<Keyed, Subtract>& r)
-        : m(r.masks), colour(Splat(r.colour)), ok(r.saturationRunsOfFive) {}
-    bool Ok() const { return ok; }
-    Vec operator()(Vec s, Vec d) const {
-        Vec r = Subtract ? SatSub(s, colour, m) : SatAdd(s, colour, m);
-        return Keep<Keyed>(s, d, r);
+    Vec colour, low, keepLow, colourHigh, colourRedBlue, colourGreen, colourUnsaturated;
+    ColourOperandKernel(const BlendMasks& masks, uint32_t c)
+        : m(masks), colour(Splat(c)), low(Splat(c & ~masks.lowBitClear)),
+          keepLow(Splat(masks.lowBitClear | (c & ~masks.lowBitClear))),
+          colourHigh(Splat(c & masks.lowBitClear)), colourRedBlue(Splat(c & masks.redBlue)),
+          colourGreen(Splat(c & masks.green)),
+          colourUnsaturated(Splat(c & VectorMasks::UnsaturatedBits(masks))) {}
+    Vec operator()(Vec s) const {
+        if constexpr (Subtract) {
+            Vec redBlue = SubSatU8(And(s, m.redBlue), colourRedBlue);
+            Vec green = SubSatU16(And(s, m.green), colourGreen);
+            return Or3(redBlue, green, XorAnd(s, colourUnsaturated, m.unsaturated));
+        } else if constexpr (LowBits) {
+            Vec halved = Avg(And(s, keepLow), Or(And(s, low), colourHigh));
+            return SaturateSum(Add(s, colour), halved, m);
+        } else {
+            return SaturateSum(Add(s, colour), Avg(And(s, m.lowBitClear), colour), m);
+        }
     }
 };
+
+template <bool Keyed, bool Subtract> struct Kernel<rules::ColourOperand<Keyed, Subtract>> {
+    using Rule = rules::ColourOperand<Keyed, Subtract>;
+    const Rule& rule;
+    explicit Kernel(const Rule& r) : rule(r) {}
+    bool Ok() const {
+        return rule.saturationRunsOfFive && (!Subtract || RedAndBlueInOwnBytes(rule.masks));
+    }
+    template <bool LowBits> struct Form {
+        ColourOperandKernel<Subtract, LowBits> operand;
+        Vec operator()(Vec s, Vec d) const { return Keep<Keyed>(s, d, operand(s)); }
+    };
+    template <class Loop> void With(Loop loop) const {
+        const uint32_t c = rule.colour & 0xFFFF;
+        if (Subtract || (c & ~rule.masks.lowBitClear) == 0) {
+            loop(Form<false>{{rule.masks, c}});
+        } else {
+            loop(Form<true>{{rule.masks, c}});
+        }
+    }
+};
+
+// Whether n pixels at a and n pixels at b share no memory.
+inline bool Disjoint(const uint16_t* a, const uint16_t* b, int32_t n) {
+    const auto x = reinterpret_cast<uintptr_t>(a), y = reinterpret_cast<uintptr_t>(b);
+    const auto bytes = static_cast<uintptr_t>(n) * sizeof(uint16_t);
+    return x + bytes <= y || y + bytes <= x;
+}
 
 // The whole registers of a span; returns how many pixels it did.
 template <class K> int32_t VectorPart(uint16_t* d, const uint16_t* s, int32_t n, const K& kernel) {
@@ -252,12 +321,20 @@ template <class K> int32_t VectorPart(uint16_t* d, const uint16_t* s, int32_t n,
     }
     for (; i + Lanes <= n; i += Lanes)
         Store(d + i, kernel(source(i), Load(d + i)));
+    if constexpr (MaskedTail) {
+        // Pixel by pixel, a pixel may read one written just before: the masked
+        // step only where the source's rest is apart from the destination's.
+        if (i < n && (!reads || Disjoint(d + i, s + i, n - i))) {
+            TailStep(d + i, reads ? s + i : nullptr, n - i, kernel, reads);
+            i = n;
+        }
+    }
     return i;
 }
 
-// One span of a row: two registers per step, then one, then the rest pixel by
-// pixel through the rule itself. A kernel with a With member picks its
-// specialised form first.
+// One span of a row: two registers per step, then one, then the rest in one
+// masked step where the set has it, else pixel by pixel through the rule itself. A kernel with a
+// With member picks its specialised form first.
 template <class Rule> void Span(uint16_t* d, const uint16_t* s, int32_t n, const Rule& rule) {
     int32_t i = 0;
     // A local kernel: vector stores may alias anything, and constants reached
@@ -272,13 +349,6 @@ template <class Rule> void Span(uint16_t* d, const uint16_t* s, int32_t n, const
     }
     for (; i < n; ++i)
         d[i] = rule.Pixel(s[i], d[i], i);
-}
-
-// Whether n pixels at a and n pixels at b share no memory.
-inline bool Disjoint(const uint16_t* a, const uint16_t* b, int32_t n) {
-    const auto x = reinterpret_cast<uintptr_t>(a), y = reinterpret_cast<uintptr_t>(b);
-    const auto bytes = static_cast<uintptr_t>(n) * sizeof(uint16_t);
-    return x + bytes <= y || y + bytes <= x;
 }
 
 // The last n < Lanes pixels of a span through one register: copied out, blended

@@ -1,5 +1,5 @@
 // The span loops of the rules with a vector form, one set per instruction set
-// (VectorKernels.inl, compiled in SpansSse2.cpp and SpansAvx2.cpp).
+// (VectorKernels.inl, compiled in SpansSse2.cpp, SpansAvx2.cpp and SpansAvx512.cpp).
 #pragma once
 
 #include "blit/BlitPath.h"
@@ -28,6 +28,17 @@ void SpanRows(uint16_t* const* dRows, int32_t dx, const uint16_t* const* sRows, 
 template <class Rule>
 void SpanDoubled(uint16_t* d, uint16_t* second, const uint16_t* s, int32_t n, const Rule& rule);
 } // namespace avx2
+#endif
+
+#ifdef TORIVELA_BLIT_AVX512
+namespace avx512 {
+template <class Rule> void Span(uint16_t* d, const uint16_t* s, int32_t n, const Rule& rule);
+template <class Rule>
+void SpanRows(uint16_t* const* dRows, int32_t dx, const uint16_t* const* sRows, int32_t sx,
+              int32_t h, int32_t n, uint16_t* reversed, const Rule& rule);
+template <class Rule>
+void SpanDoubled(uint16_t* d, uint16_t* second, const uint16_t* s, int32_t n, const Rule& rule);
+} // namespace avx512
 #endif
 
 } // namespace torivela

@@ -1,7 +1,7 @@
 // The fast blit routines against the per-pixel reference on random surfaces:
 // every mode, keyed and unkeyed, plain and mirrored, clipped at every edge,
 // same-size and stretched, in both layouts, on every blit path (portable,
-// SSE2, AVX2) this processor runs.
+// SSE2, AVX2, AVX-512) this processor runs.
 #include "blit/BlendMode.h"
 #include "blit/BlitPath.h"
 #include "blit/ReferenceBlend.h"
@@ -167,6 +167,46 @@ TEST_P(FastVsReferenceTest, WideRowsUseEveryVectorGroup) {
                 ASSERT_TRUE(SamePixels(expected, dest))
                     << "mode " << mode << " alpha " << alpha << " width " << width;
             }
+        }
+    }
+}
+
+// Every destination value under the arithmetic modes, each surface drawn as one
+// block (the whole-surface span of a path): every field's carry and clamp meets
+// every state of the other fields, including both six-bit greens full.
+TEST_P(FastVsReferenceTest, ArithmeticModesMeetEveryDestinationValue) {
+    Surface source(256, 256), dest(256, 256), expected(256, 256);
+    for (int32_t mode : {2, 3, 4, 7, 9, 10, 11}) {
+        for (int32_t alpha : {20, 100, 128, 171, 256}) {
+            FillRandom(source, rng);
+            for (int32_t y = 0; y < 256; ++y)
+                for (int32_t x = 0; x < 256; ++x)
+                    dest.Row(y)[x] = static_cast<uint16_t>(y << 8 | x);
+            CopyPixels(dest, expected);
+            source.SetColourKeyFlag((mode + alpha) % 2);
+            ReferenceBlit(source, expected, {0, 0, 0, 0, 256, 256}, EffectiveMode(mode, alpha),
+                          alpha, source.ColourKeyFlag(), false);
+            source.Draw(dest, 0, 0, mode, alpha);
+            ASSERT_TRUE(SamePixels(expected, dest)) << "mode " << mode << " alpha " << alpha;
+        }
+    }
+}
+
+// Every alpha of the weighted and arithmetic modes, keyed and not, on rows of
+// an odd width that start off any register boundary: each weight's kernel and
+// each grey's colour form, with every path's tail.
+TEST_P(FastVsReferenceTest, EveryAlphaOnOddUnalignedRows) {
+    Surface source(37, 3), dest(45, 5), expected(45, 5);
+    for (int32_t mode : {2, 3, 4, 5, 9, 10, 11}) {
+        for (int32_t alpha = 0; alpha <= 256; ++alpha) {
+            FillRandom(source, rng);
+            FillRandom(dest, rng);
+            CopyPixels(dest, expected);
+            source.SetColourKeyFlag(alpha % 2);
+            ReferenceBlit(source, expected, {3, 1, 0, 0, 37, 3}, EffectiveMode(mode, alpha), alpha,
+                          source.ColourKeyFlag(), false);
+            source.Draw(dest, 3, 1, mode, alpha);
+            ASSERT_TRUE(SamePixels(expected, dest)) << "mode " << mode << " alpha " << alpha;
         }
     }
 }

@@ -96,7 +96,7 @@ TEST(BmpTrueColourTest, EveryChannelValueConvertsAsPackRgb) {
         for (int32_t x = 0; x < picture.width; ++x) {
             const auto v = static_cast<uint8_t>(x);
             const auto w = static_cast<uint8_t>(x * 37 + y * 101);
-            const test::TrueColour rows[4] = {{v, 0, 0}, {0, v, 0}, {0, 0, v}, {v, w, 255 - v}};
+            const test::TrueColour rows[4] = {{v, 0, 0}, {0, v, 0}, {0, 0, v}, {v, w, static_cast<uint8_t>(255 - v)}};
             picture.colours.push_back(rows[y]);
         }
     }
