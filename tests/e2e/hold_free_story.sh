@@ -16,8 +16,10 @@ use_content_packs
 printf 'toggle_walk = on\nkeyboard_pointer = on\nread_aloud = on\n' > hold-free.ini
 
 value() { sed -n "s/.*\"$1\": \([-0-9]*\).*/\1/p" "$2"; }
+# The story is over after about 20,000 frames; the rest is margin.
+frames=30000
 "$TORIVELA" --headless --autoplay --seed 3 --menu-item 0 --data-dir content --config hold-free.ini \
-    --frames 40000 --record story.rec --dump-state story.json 2>stderr.txt
+    --frames "$frames" --record story.rec --dump-state story.json 2>stderr.txt
 [ "$(value scene story.json)" = 2 ] || { cat story.json; echo "not back on the title"; exit 1; }
 [ "$(value scriptRunState story.json)" = 0 ] || { echo "the story did not end"; exit 1; }
 [ "$(value stagesCleared story.json)" -ge 5 ] || { echo "only $(value stagesCleared story.json) stages cleared"; exit 1; }
@@ -36,7 +38,7 @@ read -r held throws keys < counts.txt
 [ "$throws" -gt 20 ] || { echo "only $throws throws"; exit 1; }
 [ "$keys" = 0 ] || { echo "the throw key was recorded as a key"; exit 1; }
 
-"$TORIVELA" --headless --seed 3 --replay story.rec --data-dir content --frames 40000 \
+"$TORIVELA" --headless --seed 3 --replay story.rec --data-dir content --frames "$frames" \
     --dump-state replay.json 2>/dev/null
 for key in scene scriptRunState stagesCleared score frame; do
     [ "$(value $key story.json)" = "$(value $key replay.json)" ] ||

@@ -26,7 +26,9 @@ for file in LICENSE content/LICENSE content/THIRD-PARTY-NOTICES NEWS.md; do
 done
 # Unoptimised and without debug information: what is tested is that the archive
 # holds everything the build needs (the default build checks the optimised code).
-(cd "$src" && cmake --preset default -DTORIVELA_TESTS=OFF -DTORIVELA_BENCH=OFF \
+# The standard headers are precompiled once (the default preset does not, for
+# false warnings that only optimisation raises).
+(cd "$src" && cmake --preset default -DTORIVELA_TESTS=OFF -DTORIVELA_BENCH=OFF -DTORIVELA_PCH=ON \
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 >/dev/null &&
     cmake --build --preset default -j2 --target torivela >/dev/null)
 "$src/build/default/torivela" --version >"$work/version.txt"

@@ -37,11 +37,12 @@ sky=$(compare -metric AE -crop 640x60+0+0 shot-en/SCREEN00.BMP shot-ja/SCREEN00.
 [ "${sky%% *}" = 0 ] || { echo "the sky changed ($sky pixels)"; exit 1; }
 echo "title: the Japanese menu is shown ($menu pixels of the menu differ)"
 
+# The bot ends the story after about 18,000 frames; the rest is margin.
 for language in en ja; do
     for seed in 1 2; do
         state="state-$language-$seed.json"
         "$TORIVELA" --headless --autoplay --seed "$seed" --menu-item 0 --data-dir content \
-            --language "$language" --frames 40000 --dump-state "$state" 2>/dev/null
+            --language "$language" --frames 30000 --dump-state "$state" 2>/dev/null
         value() { sed -n "s/.*\"$1\": \([-0-9]*\).*/\1/p" "$state"; }
         [ "$(value scene)" = 2 ] || { cat "$state"; echo "$language seed $seed: not back on the title"; exit 1; }
         [ "$(value scriptRunState)" = 0 ] || { echo "$language seed $seed: the story did not end"; exit 1; }
