@@ -288,7 +288,7 @@ void GameApp::QueueDebugOverlay() {
     text.Printf("frame %lld  drawn %lld  logic-only %lld", static_cast<long long>(logicFrames),
                 static_cast<long long>(drawnFrames),
                 static_cast<long long>(logicFrames - drawnFrames));
-    text.Printf("work %.2f ms per frame", lastFrameWorkMs);
+    text.Printf("work %.2f ms per frame, present %.2f ms", lastFrameWorkMs, lastPresentMs);
     if (services.objects) {
         char counts[64];
         int n = 0;
@@ -299,6 +299,14 @@ void GameApp::QueueDebugOverlay() {
         text.Printf("objects %s", counts);
     }
     text.Printf("scene %d", currentScene);
+}
+
+void GameApp::PresentTimed() {
+    const auto start = std::chrono::steady_clock::now();
+    services.display->Present(true);
+    lastPresentMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    presentMsTotal += lastPresentMs;
 }
 
 void GameApp::PresentFrame() {
@@ -315,7 +323,7 @@ void GameApp::PresentFrame() {
     // the output has its copy, so no capture of a later frame holds it.
     const bool controller = latch.Pointer().ControllerOwns();
     if (!controller && !large) {
-        services.display->Present(true);
+        PresentTimed();
         return;
     }
     const PointerBackdrop under =
@@ -323,7 +331,7 @@ void GameApp::PresentFrame() {
                                        settings.pointerSize)
                    : DrawPointerSprite(*services.display, inputSnapshot.mouseX,
                                        inputSnapshot.mouseY, settings.pointerSize);
-    services.display->Present(true);
+    PresentTimed();
     under.Restore(*services.display);
 }
 
@@ -341,6 +349,7 @@ bool GameApp::StepFrame() {
 void GameApp::RunFrame(bool drawn) {
     Debug().Clear();
     auto workStart = std::chrono::steady_clock::now();
+    const double presentBefore = presentMsTotal;
     SceneFrame(scene.get());
     Narrator().Frame();
     if (options.debug) QueueDebugOverlay();
@@ -362,7 +371,8 @@ void GameApp::RunFrame(bool drawn) {
     }
     lastFrameWorkMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - workStart)
-            .count();
+            .count() -
+        (presentMsTotal - presentBefore);
     frameWorkMsTotal += lastFrameWorkMs;
     if (options.frames && logicFrames + pausedFrames >= *options.frames) requestedScene = SceneQuit;
     if (StopRequested()) requestedScene = SceneQuit;

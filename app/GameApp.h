@@ -48,11 +48,16 @@ public:
     // For a host that calls back instead of letting the loop wait (a browser's
     // animation frames): runs the next frame if it is due, else returns false.
     bool StepFrame();
-    // Total time spent in frames' update and draw, for measurements.
+    // Total time spent in frames' update and draw, for measurements; handing
+    // the drawn back buffer to the output (a window, a canvas) is not in it but
+    // in PresentMsTotal.
     double FrameWorkMsTotal() const { return frameWorkMsTotal; }
+    double PresentMsTotal() const { return presentMsTotal; }
 
     void SceneFrame(Scene* scene);
     void PresentFrame();
+    // Hands the back buffer to the output, timed apart from the frame's work.
+    void PresentTimed();
     void SwitchScene(int32_t n);
 
     const Options& GetOptions() const { return options; }
@@ -141,6 +146,8 @@ private:
     std::string crashNotice;
     double lastFrameWorkMs = 0;
     double frameWorkMsTotal = 0;
+    double lastPresentMs = 0;
+    double presentMsTotal = 0;
     Settings settings;
     OptionsPanel panel;
     HistoryView history;

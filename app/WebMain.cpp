@@ -201,8 +201,8 @@ EMSCRIPTEN_KEEPALIVE const char* torivela_state_json() {
 }
 
 // Measured figures: logic frames, drawn frames, milliseconds of update and
-// draw in all, the music refills' total and longest time, and whether the
-// last frame run was drawn.
+// draw in all, the music refills' total and longest time, whether the last
+// frame run was drawn, and milliseconds of putting frames on the canvas in all.
 EMSCRIPTEN_KEEPALIVE double torivela_figure(int which) {
     if (!app) return 0;
     switch (which) {
@@ -218,6 +218,8 @@ EMSCRIPTEN_KEEPALIVE double torivela_figure(int which) {
         return refillMsMax;
     case 5:
         return lastFrameDrawn ? 1 : 0;
+    case 6:
+        return app->PresentMsTotal();
     default:
         return 0;
     }

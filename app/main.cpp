@@ -150,8 +150,9 @@ int main(int argc, char** argv) {
     app.RunMessageLoop();
     // bench/compare's figure of a frame, measured as the web build measures it.
     if (std::getenv("TORIVELA_FRAME_WORK"))
-        std::fprintf(stderr, "torivela: frame work %.6f ms in %lld logic frames\n",
-                     app.FrameWorkMsTotal(), static_cast<long long>(app.LogicFrames()));
+        std::fprintf(stderr, "torivela: frame work %.6f ms in %lld logic frames, present %.6f ms\n",
+                     app.FrameWorkMsTotal(), static_cast<long long>(app.LogicFrames()),
+                     app.PresentMsTotal());
     session.Close();
     SetHighScoreSaver(nullptr);
     platform->Stop();

@@ -204,7 +204,7 @@
     lastSession() { return lastSession.chunks.join(''); },
     frames() {
       return { logic: figure(0), drawn: figure(1), workMs: figure(2),
-               refillMs: figure(3), refillMaxMs: figure(4) };
+               refillMs: figure(3), refillMaxMs: figure(4), presentMs: figure(6) };
     },
   };
 

@@ -158,6 +158,7 @@ await check('the canvas shows what the native headless run of the same input dra
   // replays it natively for the same figure).
   const timing = await page.evaluate(() => window.torivela.frames());
   figures.frameWorkMs = timing.workMs / timing.logic;
+  figures.framePresentMs = timing.presentMs / Math.max(timing.drawn, 1);
   figures.frameWorkFrames = timing.logic;
   fs.writeFileSync(path.join(out, 'frame-input.txt'), input.join('\n') + '\n');
   await page.evaluate(() => window.torivela.pause(false));
@@ -582,6 +583,8 @@ for (const [what, bytes] of [['English', figures.firstVisitBytesEn], ['Japanese'
 console.log(`web: first visit transfers ${(figures.firstVisitBytes / 1e6).toFixed(2)} MB`);
 console.log(`web: first title frame ${(figures.titleMs / 1000).toFixed(2)} s after navigation (cover clicked as soon as shown)`);
 console.log(`web: update+draw ${figures.frameWorkMs.toFixed(3)} ms per frame on average`);
+if (figures.framePresentMs !== undefined)
+  console.log(`web: putting a frame on the canvas ${figures.framePresentMs.toFixed(3)} ms on average`);
 console.log(`web: music refills ${refill.refillMs.toFixed(1)} ms in all, longest ${refill.refillMaxMs.toFixed(2)} ms`);
 fs.writeFileSync(path.join(out, 'figures.json'), JSON.stringify(figures));
 if (options.out) fs.rmSync(work, { recursive: true, force: true });
