@@ -159,6 +159,8 @@ await check('the canvas shows what the native headless run of the same input dra
   const timing = await page.evaluate(() => window.torivela.frames());
   figures.frameWorkMs = timing.workMs / timing.logic;
   figures.framePresentMs = timing.presentMs / Math.max(timing.drawn, 1);
+  // Putting frames on the canvas is timed apart from update+draw, not lost.
+  expect(timing.presentMs > 0 && timing.workMs > 0, `frame timing ${JSON.stringify(timing)}`);
   figures.frameWorkFrames = timing.logic;
   fs.writeFileSync(path.join(out, 'frame-input.txt'), input.join('\n') + '\n');
   await page.evaluate(() => window.torivela.pause(false));
