@@ -28,22 +28,39 @@ export HOME=$work/home
 cat > drive.sh <<'DRIVE'
 set -eu
 source "$E2E_LIB/window.sh"
-start_window_manager
+# settle N SECONDS: waits SECONDS; with read aloud on, also until N things have
+# been said, a clip has started after the last of them and the output has run
+# 1.5 s of audio past it (up to 60 s), so a busy machine that runs the game
+# slowly still gives each piece of speech its time before the next input.
+settle() {
+    sleep "$2"
+    [ "$READ" = 1 ] || return 0
+    for _ in $(seq 600); do
+        awk -F'\t' -v n="$1" -v out="$(( $(stat -c %s "$RUN.raw" 2>/dev/null || echo 0) / 4 ))" '
+            $2 != "play" { if (++said == n) at = $1 }
+            $2 == "play" && said >= n { played = 1 }
+            END { exit !(said >= n && played && out >= at + 66150) }' "$LOG" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    echo "$RUN: waited in vain for the ${1}th words to be said and sound"
+    kill "$pid"
+    exit 1
+}
 "$TORIVELA" --window --seed 5 --data-dir "$CONTENT_DIR" --config "$RUN.ini" --language "$LANG_CODE" \
     --music-volume 0 --effects-volume 0 --frames 3000 --record "$RUN.rec" \
     --dump-state "$RUN.json" 2>"$RUN.err" &
 pid=$!
 wait_for_window $pid
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
-sleep 3   # the title fades in and its description is said
+settle 1 3   # the title fades in and its description is said
 xdotool mousemove --window "$wid" 320 330
-sleep 2.5 # "Story"
+settle 2 2.5 # "Story"
 xdotool click 1
-sleep 5   # the island's picture, its description, the first (voiced) page
+settle 3 5   # the island's picture and its description
 xdotool mousemove --window "$wid" 320 380 click 1
-sleep 3   # the second page, read aloud
+settle 4 3   # the first page, read aloud
 xdotool click 1
-sleep 2
+settle 5 2   # the second page
 xdotool key Escape
 wait $pid
 DRIVE
@@ -52,9 +69,10 @@ DRIVE
 run() {
     printf 'read_aloud = %s\n' "$3" > "$1.ini"
     E2E_LIB="$e2e_lib" TORIVELA="$TORIVELA" CONTENT_DIR="$CONTENT_DIR" RUN="$1" LANG_CODE="$2" \
+        READ="$3" LOG="$work/$1.log" \
         TORIVELA_SPEECH=espeak TORIVELA_SPEECH_LOG="$work/$1.log" \
         SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$1.raw" \
-        timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" bash drive.sh ||
+        timeout 240 xvfb-run -a -s "-screen 0 1024x768x24" bash drive.sh ||
         { cat "$1.err"; echo "$1: the game did not run"; exit 1; }
     [ -s "$1.raw" ] || { cat "$1.err"; echo "$1: the disk driver wrote nothing"; exit 1; }
     if grep -q "read aloud is unavailable" "$1.err"; then

@@ -3,12 +3,13 @@
 #                         background when it is set: the tests pass with a
 #                         window manager as well as without one (the default).
 #   wait_for_window PID   sets wid to the game's window (named TORIVELA),
-#                         waiting up to 10 s; when none appears it says so,
+#                         waiting up to 30 s (a sanitizer build beside other
+#                         tests starts slowly); when none appears it says so,
 #                         stops PID and exits 1.
 wait_for_window() {
     local pid=$1
     wid=
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         wid=$(xdotool search --name '^TORIVELA$' 2>/dev/null | head -1 || true)
         [ -n "$wid" ] && return 0
         sleep 0.1
