@@ -97,9 +97,18 @@ struct BlitJob {
     bool mirror;
 };
 
+// Scratch buffers kept for reuse across calls: one per thread, except in the
+// web build, which has one thread and whose linker refuses thread-local
+// storage beside the bulk-memory instructions it is built with.
+#if defined(__EMSCRIPTEN__)
+#define TORIVELA_SCRATCH static
+#else
+#define TORIVELA_SCRATCH thread_local
+#endif
+
 // Scratch row for reversed or gathered source pixels, reused across calls.
 inline std::vector<uint16_t>& ScratchRow(size_t n) {
-    thread_local std::vector<uint16_t> row;
+    TORIVELA_SCRATCH std::vector<uint16_t> row;
     if (row.size() < n) row.resize(n);
     return row;
 }

@@ -204,7 +204,7 @@ void Surface::DrawStretched(Surface& dest, const Rect& destRect, const Rect& sou
     Widening widening = Widening::Table;
     if (!mirror && r.dw == r.sw) widening = Widening::None;
     if (!mirror && r.dw == 2 * r.sw) widening = Widening::Double;
-    thread_local std::vector<int32_t> columnTable, rowTable;
+    TORIVELA_SCRATCH std::vector<int32_t> columnTable, rowTable;
     StretchJob job{
         Rows(),
         dest.Rows(),
