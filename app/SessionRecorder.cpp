@@ -25,6 +25,9 @@ namespace {
 // The writer wakes this often to keep the file current, and at once when a
 // quarter of the ring is waiting.
 constexpr auto WriterPeriod = std::chrono::milliseconds(100);
+// Lines (one a frame) queued before the writer thread starts: about one
+// writer period at 60 frames a second.
+constexpr uint32_t StartWriterLines = 6;
 
 bool IsSessionName(const std::string& name) {
     return name.size() > 12 && name.compare(0, 8, "session-") == 0 &&
@@ -114,7 +117,12 @@ std::optional<std::string> SessionRecorder::Open(const std::string& folder,
     stopping = false;
     diskFailed = false;
     nudged = false;
+    linesBeforeWriter = 0;
     Queue(header, true);
+    return std::nullopt;
+}
+
+void SessionRecorder::StartWriter() {
     // The writer takes no asynchronous signals, so a SIGINT or a SIGSEGV sent
     // by kill(1) lands on a thread whose state the handlers know.
     sigset_t all, previous;
@@ -122,7 +130,6 @@ std::optional<std::string> SessionRecorder::Open(const std::string& folder,
     pthread_sigmask(SIG_BLOCK, &all, &previous);
     writer = std::thread([this] { WriterLoop(); });
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    return std::nullopt;
 }
 
 void SessionRecorder::Queue(std::string_view bytes, bool newline) {
@@ -147,6 +154,13 @@ void SessionRecorder::Queue(std::string_view bytes, bool newline) {
 void SessionRecorder::Append(std::string_view line) {
     if (fd < 0) return;
     Queue(line, true);
+    // The writer starts once about a writer period's lines wait, so start-up
+    // and a run that ends within its first frames never pay for a thread;
+    // until then a crash handler or Close writes the lines out.
+    if (!writer.joinable()) {
+        if (++linesBeforeWriter >= StartWriterLines) StartWriter();
+        return;
+    }
     // Wake the writer early only when a quarter of the ring waits; otherwise
     // it comes by itself, and the frame makes no system call.
     const bool behind =
@@ -210,7 +224,11 @@ void SessionRecorder::Close() {
         stopping = true;
     }
     wake.notify_one();
-    if (writer.joinable()) writer.join();
+    if (writer.joinable()) {
+        writer.join();
+    } else {
+        WriteOut(produced.load(std::memory_order_acquire));
+    }
     ::close(fd);
     fd = -1;
 }

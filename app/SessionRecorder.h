@@ -1,7 +1,7 @@
 // Every session's input, recorded as --record writes it, into a file of its
 // own in the sessions folder. The frame loop only copies each line into a ring
-// buffer; a writer thread puts the bytes on the disk, so no frame ever waits
-// for the disk. A crash handler can write out what the thread has not yet
+// buffer; a writer thread, started once the first frames' lines wait, puts the
+// bytes on the disk, so no frame ever waits for the disk. A crash handler can write out what the thread has not yet
 // written with async-signal-safe calls (FlushFromSignal).
 //
 // A session file starts with one comment line that says how to replay it:
@@ -67,6 +67,7 @@ public:
     void FlushFromSignal() const noexcept;
 
 private:
+    void StartWriter();
     void WriterLoop();
     void WriteOut(uint64_t upTo) const;
     void Queue(std::string_view bytes, bool newline);
@@ -78,6 +79,7 @@ private:
     mutable std::atomic<bool> lost{false};
     mutable std::atomic<bool> diskFailed{false};
     bool nudged = false; // the writer was woken for the backlog it has now
+    uint32_t linesBeforeWriter = 0;
     std::atomic<bool> stopping{false};
     int fd = -1;
     std::string path;

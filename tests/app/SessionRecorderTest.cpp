@@ -44,6 +44,25 @@ TEST(SessionRecorder, WritesTheHeaderAndEveryLineInOrder) {
     EXPECT_EQ(SessionSeed(path), 9u);
 }
 
+// A run of a few frames ends before the writer thread would start: the crash
+// flush and Close still write every line.
+TEST(SessionRecorder, AFewFramesAreWrittenByTheCrashFlushAndByClose) {
+    ScratchDir dir;
+    for (const bool crash : {true, false}) {
+        SessionRecorder recorder;
+        ASSERT_FALSE(recorder.Open((dir / (crash ? "crash" : "close")).string(), "# h"));
+        recorder.Append("0 1 2 0 0 0 0 -");
+        recorder.Append("16 1 2 0 0 0 0 -");
+        const std::string path = recorder.Path();
+        if (crash) {
+            recorder.FlushFromSignal();
+        } else {
+            recorder.Close();
+        }
+        EXPECT_EQ(Text(path), "# h\n0 1 2 0 0 0 0 -\n16 1 2 0 0 0 0 -\n") << crash;
+    }
+}
+
 TEST(SessionRecorder, FlushFromSignalWritesWhatTheWriterHasNot) {
     ScratchDir dir;
     SessionRecorder recorder;
