@@ -10,6 +10,11 @@
 #include <bit>
 #include <vector>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#define TORIVELA_PAINT_SSSE3 1
+#endif
+
 namespace torivela {
 
 namespace {
@@ -68,14 +73,82 @@ std::array<uint16_t, 256> PaletteColours(std::span<const BmpPaletteEntry> palett
     return colours;
 }
 
+using ChannelTable = std::array<uint16_t, 256>;
+
+// Whether each channel's table is its byte shifted left and masked, blue's its
+// top five bits: the 5-6-5 and 5-5-5 layouts, where every channel keeps its
+// top five bits.
+template <int RedLeft, uint32_t RedMask, int GreenLeft, uint32_t GreenMask>
+bool TablesAreShifts(const ChannelTable& red, const ChannelTable& green, const ChannelTable& blue) {
+    for (uint32_t v = 0; v < 256; ++v) {
+        if (red[v] != ((v << RedLeft) & RedMask) || green[v] != ((v << GreenLeft) & GreenMask) ||
+            blue[v] != (v >> 3))
+            return false;
+    }
+    return true;
+}
+
+#if defined(TORIVELA_PAINT_SSSE3)
+// Four pixels of blue, green, red bytes (Step apart) at a time: a byte shuffle
+// gives each its own 32-bit lane (blue low), where shifts and masks place the
+// channels as the tables do; a second shuffle packs the four results. Returns
+// how many pixels it converted (the rest go through the tables): a 3-byte
+// step reads 16 bytes for 12, so it stops while that fits in the row.
+template <int RedLeft, uint32_t RedMask, int GreenLeft, uint32_t GreenMask, int Step>
+__attribute__((target("ssse3"))) int32_t ConvertRowSsse3(const uint8_t* src, uint16_t* row,
+                                                         int32_t width) {
+    const __m128i spread =
+        Step == 3 ? _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1)
+                  : _mm_setr_epi8(0, 1, 2, -1, 4, 5, 6, -1, 8, 9, 10, -1, 12, 13, 14, -1);
+    const __m128i pack = _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i redMask = _mm_set1_epi32(static_cast<int>(RedMask));
+    const __m128i greenMask = _mm_set1_epi32(static_cast<int>(GreenMask));
+    const __m128i blueMask = _mm_set1_epi32(0x1F);
+    const int32_t last = Step == 3 ? width - 6 : width - 4;
+    int32_t x = 0;
+    for (; x <= last; x += 4) {
+        const __m128i bytes =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + static_cast<size_t>(Step) * x));
+        const __m128i v = _mm_shuffle_epi8(bytes, spread);
+        const __m128i r = _mm_and_si128(_mm_srli_epi32(v, 16 - RedLeft), redMask);
+        const __m128i g = _mm_and_si128(_mm_srli_epi32(v, 8 - GreenLeft), greenMask);
+        const __m128i b = _mm_and_si128(_mm_srli_epi32(v, 3), blueMask);
+        const __m128i pixels = _mm_shuffle_epi8(_mm_or_si128(_mm_or_si128(r, g), b), pack);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(row + x), pixels);
+    }
+    return x;
+}
+
+using RowConverter = int32_t (*)(const uint8_t*, uint16_t*, int32_t);
+
+template <int RedLeft, uint32_t RedMask, int GreenLeft, uint32_t GreenMask>
+RowConverter ConverterFor(size_t step) {
+    return step == 3 ? ConvertRowSsse3<RedLeft, RedMask, GreenLeft, GreenMask, 3>
+                     : ConvertRowSsse3<RedLeft, RedMask, GreenLeft, GreenMask, 4>;
+}
+
+// The vector form of the tables where the processor and the layout allow.
+RowConverter ChooseRowConverter(const ChannelTable& red, const ChannelTable& green,
+                                const ChannelTable& blue, size_t step) {
+    __builtin_cpu_init();
+    if (!__builtin_cpu_supports("ssse3")) return nullptr;
+    if (TablesAreShifts<8, 0xF800, 3, 0x07C0>(red, green, blue))
+        return ConverterFor<8, 0xF800, 3, 0x07C0>(step);
+    if (TablesAreShifts<7, 0x7C00, 2, 0x03E0>(red, green, blue))
+        return ConverterFor<7, 0x7C00, 2, 0x03E0>(step);
+    return nullptr;
+}
+#endif
+
 // Plain 24- and 32-bit pictures (blue, green, red bytes) through one table per
 // channel: PackRgb places each channel on its own (a channel of 0 adds no
 // bits), so PackRgb(r, g, b) is PackRgb(r, 0, 0) | PackRgb(0, g, 0) | PackRgb(0, 0, b).
 bool PaintBgrThroughTables(const DibImage& dib, PixelSink& sink, const PixelFormat& format) {
     const BmpInfoHeader& info = dib.Info();
-    const bool plain = info.bitCount == 24 || (info.bitCount == 32 && info.compression != BmpBitFields);
+    const bool plain =
+        info.bitCount == 24 || (info.bitCount == 32 && info.compression != BmpBitFields);
     if (!plain) return false;
-    std::array<uint16_t, 256> red, green, blue;
+    ChannelTable red, green, blue;
     for (int32_t v = 0; v < 256; ++v) {
         red[static_cast<size_t>(v)] = format.PackRgb(v, 0, 0);
         green[static_cast<size_t>(v)] = format.PackRgb(0, v, 0);
@@ -87,13 +160,23 @@ bool PaintBgrThroughTables(const DibImage& dib, PixelSink& sink, const PixelForm
     const size_t stride = DibImage::RowStride(info.width, info.bitCount);
     const size_t step = info.bitCount / 8;
     const uint8_t* data = dib.Bits().data();
+#if defined(TORIVELA_PAINT_SSSE3)
+    const RowConverter convert = ChooseRowConverter(red, green, blue, step);
+#endif
     // Rows the file did not hold stay as the surface was: black.
     for (int32_t r = 0; r < std::min(rows, dib.StoredRows()); ++r) {
         const int32_t y = topDown ? r : rows - 1 - r;
         if (!sink.RowInside(y)) continue;
         const uint8_t* src = data + static_cast<size_t>(r) * stride;
         uint16_t* row = sink.Row(y);
-        for (int32_t x = 0; x < width; ++x, src += step)
+        int32_t x = 0;
+#if defined(TORIVELA_PAINT_SSSE3)
+        if (convert) {
+            x = convert(src, row, width);
+            src += step * static_cast<size_t>(x);
+        }
+#endif
+        for (; x < width; ++x, src += step)
             row[x] = static_cast<uint16_t>(red[src[2]] | green[src[1]] | blue[src[0]]);
     }
     return true;

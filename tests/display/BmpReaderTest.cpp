@@ -86,35 +86,41 @@ INSTANTIATE_TEST_SUITE_P(AllEncodings, BmpEncodingTest, ::testing::ValuesIn(AllE
                                     (info.param.layout == PixelLayout::Rgb565 ? "_565" : "_555");
                          });
 
-// Plain 24- and 32-bit pictures convert through per-channel tables: every
-// value of every channel, alone and mixed, must still give PackRgb's pixel.
+// Plain 24- and 32-bit pictures convert through per-channel tables, or four
+// pixels at a time where the processor can: every value of every channel,
+// alone and mixed, must still give PackRgb's pixel, at every row length around
+// the vector step (the last pixels of a row go through the tables).
 TEST(BmpTrueColourTest, EveryChannelValueConvertsAsPackRgb) {
-    test::TestPicture picture;
-    picture.width = 257; // odd: row padding at 24 bits
-    picture.height = 4;
-    for (int32_t y = 0; y < picture.height; ++y) {
-        for (int32_t x = 0; x < picture.width; ++x) {
-            const auto v = static_cast<uint8_t>(x);
-            const auto w = static_cast<uint8_t>(x * 37 + y * 101);
-            const test::TrueColour rows[4] = {{v, 0, 0}, {0, v, 0}, {0, 0, v}, {v, w, static_cast<uint8_t>(255 - v)}};
-            picture.colours.push_back(rows[y]);
-        }
-    }
     test::ScratchDir dir;
-    for (BmpEncoding encoding :
-         {BmpEncoding::Rgb24, BmpEncoding::Rgb24TopDown, BmpEncoding::Rgb32}) {
-        test::WriteFile(dir / "in.bmp", test::EncodeBmp(picture, encoding).Bytes());
-        for (PixelLayout layout : {PixelLayout::Rgb565, PixelLayout::Rgb555}) {
-            LayoutGuard guard(layout);
-            const PixelFormat format(layout);
-            ImageSurface image;
-            ASSERT_TRUE(image.LoadFromFile((dir / "in.bmp").string(), false, true));
-            for (int32_t y = 0; y < picture.height; ++y)
-                for (int32_t x = 0; x < picture.width; ++x) {
-                    const test::TrueColour c = picture.At(x, y);
-                    ASSERT_EQ(image.PixelAt(x, y), format.PackRgb(c.red, c.green, c.blue))
-                        << test::EncodingName(encoding) << " at " << x << "," << y;
-                }
+    for (const int32_t width : {257, 1, 4, 5, 6, 7, 9}) { // 257: row padding at 24 bits
+        test::TestPicture picture;
+        picture.width = width;
+        picture.height = 4;
+        for (int32_t y = 0; y < picture.height; ++y) {
+            for (int32_t x = 0; x < picture.width; ++x) {
+                const auto v = static_cast<uint8_t>(x * (width < 256 ? 29 : 1));
+                const auto w = static_cast<uint8_t>(x * 37 + y * 101);
+                const test::TrueColour rows[4] = {
+                    {v, 0, 0}, {0, v, 0}, {0, 0, v}, {v, w, static_cast<uint8_t>(255 - v)}};
+                picture.colours.push_back(rows[y]);
+            }
+        }
+        for (BmpEncoding encoding :
+             {BmpEncoding::Rgb24, BmpEncoding::Rgb24TopDown, BmpEncoding::Rgb32}) {
+            test::WriteFile(dir / "in.bmp", test::EncodeBmp(picture, encoding).Bytes());
+            for (PixelLayout layout : {PixelLayout::Rgb565, PixelLayout::Rgb555}) {
+                LayoutGuard guard(layout);
+                const PixelFormat format(layout);
+                ImageSurface image;
+                ASSERT_TRUE(image.LoadFromFile((dir / "in.bmp").string(), false, true));
+                for (int32_t y = 0; y < picture.height; ++y)
+                    for (int32_t x = 0; x < picture.width; ++x) {
+                        const test::TrueColour c = picture.At(x, y);
+                        ASSERT_EQ(image.PixelAt(x, y), format.PackRgb(c.red, c.green, c.blue))
+                            << test::EncodingName(encoding) << " width " << width << " at " << x
+                            << "," << y;
+                    }
+            }
         }
     }
 }
