@@ -16,8 +16,9 @@ list(REMOVE_ITEM ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/app/SessionRecorder.cpp
 
 # WebAssembly SIMD: the blend spans' SSE2 code compiles through Emscripten's
 # SSE2 headers into 128-bit wasm vectors (every browser the page supports runs them).
+# The picture conversion's byte shuffles through the SSSE3 headers likewise.
 # Bulk memory: memcpy and memset as single instructions instead of loops.
-add_compile_options(-msimd128 -msse2 -mbulk-memory)
+add_compile_options(-msimd128 -msse2 -mssse3 -mbulk-memory)
 add_link_options(-mbulk-memory)
 
 # No threads: the music refills run from the main loop (see platform/web/WebAudio.h).

@@ -10,9 +10,16 @@
 #include <bit>
 #include <vector>
 
+// The byte-shuffle row conversion: chosen at run time on x86; in the web
+// build, whose SSSE3 intrinsics are WebAssembly SIMD, always.
 #if defined(__x86_64__) || defined(__i386__)
 #include <tmmintrin.h>
 #define TORIVELA_PAINT_SSSE3 1
+#define TORIVELA_PAINT_TARGET __attribute__((target("ssse3")))
+#elif defined(__EMSCRIPTEN__) && defined(__SSSE3__)
+#include <tmmintrin.h>
+#define TORIVELA_PAINT_SSSE3 1
+#define TORIVELA_PAINT_TARGET
 #endif
 
 namespace torivela {
@@ -95,8 +102,7 @@ bool TablesAreShifts(const ChannelTable& red, const ChannelTable& green, const C
 // how many pixels it converted (the rest go through the tables): a 3-byte
 // step reads 16 bytes for 12, so it stops while that fits in the row.
 template <int RedLeft, uint32_t RedMask, int GreenLeft, uint32_t GreenMask, int Step>
-__attribute__((target("ssse3"))) int32_t ConvertRowSsse3(const uint8_t* src, uint16_t* row,
-                                                         int32_t width) {
+TORIVELA_PAINT_TARGET int32_t ConvertRowSsse3(const uint8_t* src, uint16_t* row, int32_t width) {
     const __m128i spread =
         Step == 3 ? _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1)
                   : _mm_setr_epi8(0, 1, 2, -1, 4, 5, 6, -1, 8, 9, 10, -1, 12, 13, 14, -1);
@@ -130,8 +136,10 @@ RowConverter ConverterFor(size_t step) {
 // The vector form of the tables where the processor and the layout allow.
 RowConverter ChooseRowConverter(const ChannelTable& red, const ChannelTable& green,
                                 const ChannelTable& blue, size_t step) {
+#if !defined(__EMSCRIPTEN__)
     __builtin_cpu_init();
     if (!__builtin_cpu_supports("ssse3")) return nullptr;
+#endif
     if (TablesAreShifts<8, 0xF800, 3, 0x07C0>(red, green, blue))
         return ConverterFor<8, 0xF800, 3, 0x07C0>(step);
     if (TablesAreShifts<7, 0x7C00, 2, 0x03E0>(red, green, blue))
