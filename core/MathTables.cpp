@@ -17,15 +17,24 @@ std::unique_ptr<MathTables> BuildTables() {
         t->cosine[i] = static_cast<int16_t>(std::trunc(std::cos(i * turn / 256) * 256));
         t->sine[i] = static_cast<int16_t>(std::trunc(std::sin(i * turn / 256) * 256));
     }
-    for (int y = -128; y <= 127; ++y) {
+    // atan2 is odd in y, and the scaling and truncation keep the sign, so
+    // the rows below the axis are the turn less those above it (a 0 stays 0):
+    // half the atan2 calls for the same table. Row -128 has no mirror.
+    auto entry = [&t](int y, int x) -> int16_t& {
+        return t->arctangent[static_cast<size_t>((y + 128) * 256 + (x + 128))];
+    };
+    for (int y = 0; y <= 127; ++y) {
         for (int x = -128; x <= 127; ++x) {
             int v = 0;
-            if (x != 0 || y != 0) {
+            if (x != 0 || y != 0)
                 v = static_cast<int>(std::trunc(std::atan2(y, x) * 256 / (2 * M_PI)));
-                if (v < 0) v += 256;
-            }
-            t->arctangent[(y + 128) * 256 + (x + 128)] = static_cast<int16_t>(v);
+            entry(y, x) = static_cast<int16_t>(v);
+            if (y > 0) entry(-y, x) = static_cast<int16_t>(v ? 256 - v : 0);
         }
+    }
+    for (int x = -128; x <= 127; ++x) {
+        int v = static_cast<int>(std::trunc(std::atan2(-128, x) * 256 / (2 * M_PI)));
+        entry(-128, x) = static_cast<int16_t>(v < 0 ? v + 256 : v);
     }
     for (int y = 0; y < 128; ++y) {
         for (int x = 0; x < 128; ++x) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace torivela {
 namespace {
 
@@ -19,6 +21,19 @@ TEST(MathTables, TableAnchors) {
     EXPECT_EQ(m.Arctangent(1, -127), 127);
     EXPECT_EQ(m.Arctangent(0, 0), 0);
     EXPECT_EQ(m.DistanceEntry(127, 127), 359);
+}
+
+// Every arctangent entry is the scaled, truncated atan2 of its position.
+TEST(MathTables, EveryArctangentEntryIsItsAtan2) {
+    for (int y = -128; y <= 127; ++y)
+        for (int x = -128; x <= 127; ++x) {
+            int v = 0;
+            if (x != 0 || y != 0) {
+                v = static_cast<int>(std::trunc(std::atan2(y, x) * 256 / (2 * M_PI)));
+                if (v < 0) v += 256;
+            }
+            ASSERT_EQ(Maths().Arctangent(y, x), v) << y << "," << x;
+        }
 }
 
 TEST(MathTables, AngleOf) {
