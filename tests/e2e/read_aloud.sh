@@ -47,7 +47,7 @@ settle() {
     exit 1
 }
 "$TORIVELA" --window --seed 5 --data-dir "$CONTENT_DIR" --config "$RUN.ini" --language "$LANG_CODE" \
-    --music-volume 0 --effects-volume 0 --frames 3000 --record "$RUN.rec" \
+    --music-volume 0 --effects-volume 0 --frames 9000 --record "$RUN.rec" \
     --dump-state "$RUN.json" 2>"$RUN.err" &
 pid=$!
 wait_for_window $pid
