@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <pthread.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace torivela {
@@ -89,9 +90,22 @@ std::optional<uint32_t> SessionSeed(const std::string& path) {
     return static_cast<uint32_t>(seed);
 }
 
+void SessionRecorder::RingPages::operator()(char* p) const {
+    if (mappedBytes)
+        ::munmap(p, mappedBytes);
+    else
+        delete[] p;
+}
+
+std::unique_ptr<char[], SessionRecorder::RingPages> SessionRecorder::MapRing(size_t bytes) {
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // Without a mapping the ring is a heap block.
+    if (p == MAP_FAILED) return {new char[bytes], RingPages{0}};
+    return {static_cast<char*>(p), RingPages{bytes}};
+}
+
 SessionRecorder::SessionRecorder(size_t ringBytes)
-    : ring(new char[std::bit_ceil(std::max<size_t>(ringBytes, 64))]),
-      capacity(std::bit_ceil(std::max<size_t>(ringBytes, 64))) {}
+    : capacity(std::bit_ceil(std::max<size_t>(ringBytes, 64))), ring(MapRing(capacity)) {}
 
 SessionRecorder::~SessionRecorder() {
     Close();
