@@ -1,6 +1,8 @@
 // The session recorder: a single-producer ring drained by a writer thread.
 #include "app/SessionRecorder.h"
 
+#include "app/CrashReportText.h"
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -41,12 +43,13 @@ std::string SessionName() {
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
         1000;
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
+    // The UTC stamp worked out here rather than by gmtime_r, which reads the
+    // time zone file first.
+    char stamp[16];
+    FormatUtcStamp(seconds, stamp);
     char name[64];
-    std::snprintf(name, sizeof name, "session-%04d%02d%02d-%02d%02d%02d-%03d-%d.rec",
-                  utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min,
-                  utc.tm_sec, static_cast<int>(ms), static_cast<int>(getpid()));
+    std::snprintf(name, sizeof name, "session-%s-%03d-%d.rec", stamp, static_cast<int>(ms),
+                  static_cast<int>(getpid()));
     return name;
 }
 
