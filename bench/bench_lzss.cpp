@@ -2,6 +2,7 @@
 // a 16-bit picture and 16-bit sound; and the same data as an LZSS stream
 // coded by the Huffman stage (pack method 2). The ratio counter is LZSS bytes/s over
 // inflate bytes/s, measured in the same run.
+#include "resource/HuffmanDecoder.h"
 #include "resource/LzssCodec.h"
 
 #include <benchmark/benchmark.h>
@@ -79,6 +80,44 @@ void BM_LzssHuffmanDecode(benchmark::State& state) {
     state.counters["ratio"] = static_cast<double>(packed.bytes.size()) / data.size();
 }
 
+// The Huffman stage alone on the same entry: its symbols a block at a time, as
+// the LZSS stage takes them, but not decoded further.
+void BM_HuffmanStage(benchmark::State& state) {
+    const Bytes& data = Data();
+    torivela::HuffmanPacked packed = torivela::LzssHuffmanEncode(data);
+    for (auto _ : state) {
+        torivela::HuffmanDecoder decoder(packed.bytes.data(),
+                                         static_cast<uint32_t>(packed.bytes.size()),
+                                         packed.symbolCount);
+        size_t symbols = 0;
+        for (auto block = decoder.NextBlock(); !block.empty(); block = decoder.NextBlock()) {
+            benchmark::DoNotOptimize(block.data());
+            symbols += block.size();
+        }
+        benchmark::DoNotOptimize(symbols);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * packed.symbolCount));
+}
+
+// The two stages one after the other: every symbol of the Huffman stage into
+// one buffer, then the LZSS stage over it.
+void BM_LzssHuffmanTwoStage(benchmark::State& state) {
+    const Bytes& data = Data();
+    torivela::HuffmanPacked packed = torivela::LzssHuffmanEncode(data);
+    for (auto _ : state) {
+        torivela::HuffmanDecoder decoder(packed.bytes.data(),
+                                         static_cast<uint32_t>(packed.bytes.size()),
+                                         packed.symbolCount);
+        Bytes stream;
+        stream.reserve(packed.symbolCount);
+        for (auto block = decoder.NextBlock(); !block.empty(); block = decoder.NextBlock())
+            stream.insert(stream.end(), block.begin(), block.end());
+        Bytes out = LzssDecode(stream, static_cast<uint32_t>(data.size()));
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
+}
+
 void BM_ZlibInflate(benchmark::State& state) {
     const Bytes& data = Data();
     uLongf codedSize = compressBound(data.size());
@@ -97,6 +136,8 @@ void BM_ZlibInflate(benchmark::State& state) {
 
 BENCHMARK(BM_LzssDecode)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LzssHuffmanDecode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LzssHuffmanTwoStage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HuffmanStage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ZlibInflate)->Unit(benchmark::kMicrosecond);
 
 } // namespace
