@@ -27,7 +27,7 @@ uint32_t RoundReadMargin(uint32_t maxCodeLength, int stepCodes) {
 HuffmanDecoder::HuffmanDecoder(const uint8_t* input, uint32_t inputSize, uint32_t symbolCount,
                                uint32_t stretchBits)
     : input(input), inputSize(inputSize), symbolCount(symbolCount),
-      stretchBits(std::max<uint32_t>(stretchBits, 16)) {
+      stretchBits(std::clamp<uint32_t>(stretchBits, 16, MaxStretchBits)) {
     root = ReadTree(0);
     Fill(root, 0, 0);
     // As many codes a step as one 8-byte load surely holds (at least 57 bits).
@@ -86,12 +86,12 @@ uint16_t HuffmanDecoder::ReadTree(uint32_t depth) {
 void HuffmanDecoder::Fill(uint16_t node, uint32_t code, int depth) {
     if (node < FirstInternalNode) {
         const int spare = LookupBits - depth;
-        const auto entry = static_cast<uint16_t>(node | depth << 8);
+        const auto entry = static_cast<uint16_t>(depth | node << 8);
         std::fill_n(lookup.begin() + (code << spare), size_t{1} << spare, entry);
         return;
     }
     if (depth == LookupBits) {
-        lookup[code] = static_cast<uint16_t>(LongCode | node);
+        lookup[code] = static_cast<uint16_t>(LongCode | node << 7);
         return;
     }
     Fill(left[node], code << 1, depth + 1);
@@ -103,82 +103,119 @@ void HuffmanDecoder::Fill(uint16_t node, uint32_t code, int depth) {
 // above their parent, so every walk ends.
 uint8_t HuffmanDecoder::DecodeLongCode(uint64_t& bitPos, uint32_t entry) const {
     bitPos += LookupBits;
-    auto node = static_cast<uint16_t>(entry & 0x1FF);
+    auto node = static_cast<uint16_t>(entry >> 7);
     while (node >= FirstInternalNode)
         node = (Peek(bitPos++) >> 63) ? right[node] : left[node];
     return static_cast<uint8_t>(node);
-}
-
-// One symbol from `bitPos`, which moves past it.
-uint8_t HuffmanDecoder::DecodeOne(uint64_t& bitPos) const {
-    const uint32_t e = lookup[Peek(bitPos) >> (64 - LookupBits)];
-    if (e & LongCode) return DecodeLongCode(bitPos, e);
-    bitPos += e >> 8;
-    return static_cast<uint8_t>(e);
-}
-
-// `Codes` symbols from `pos`, which moves past them, into out[0, Codes). Only
-// used where its loads stay inside the input. With LongCodes false the tree
-// holds no code longer than the table.
-template <int Codes, bool LongCodes>
-inline void HuffmanDecoder::Step(uint64_t& pos, uint8_t* out, const uint8_t* in,
-                                 const uint16_t* table) const {
-    uint64_t p = pos;
-    uint64_t bits = LoadBigEndian64(in + (p >> 3)) << (p & 7);
-#pragma GCC unroll 8
-    for (int r = 0; r < Codes; ++r) {
-        const uint32_t e = table[bits >> (64 - LookupBits)];
-        if (LongCodes && __builtin_expect((e & LongCode) != 0, 0)) {
-            out[r] = LongCodeAt(p, e);
-            bits = LoadBigEndian64(in + (p >> 3)) << (p & 7);
-            continue;
-        }
-        out[r] = static_cast<uint8_t>(e);
-        const uint32_t n = e >> 8;
-        bits <<= n;
-        p += n;
-    }
-    pos = p;
-}
-
-// A step of every stretch, its look-ups taken in turn from each stretch so
-// that the processor always has independent ones at hand.
-template <int Codes, bool LongCodes>
-inline void HuffmanDecoder::StepAll(uint64_t* pos, uint8_t* out, uint32_t region,
-                                    const uint8_t* in, const uint16_t* table) const {
-    uint64_t p[Chains];
-    uint64_t bits[Chains];
-#pragma GCC unroll 8
-    for (int k = 0; k < Chains; ++k) {
-        p[k] = pos[k];
-        bits[k] = LoadBigEndian64(in + (p[k] >> 3)) << (p[k] & 7);
-    }
-#pragma GCC unroll 8
-    for (int r = 0; r < Codes; ++r) {
-#pragma GCC unroll 8
-        for (int k = 0; k < Chains; ++k) {
-            const uint32_t e = table[bits[k] >> (64 - LookupBits)];
-            uint8_t* const o = out + static_cast<size_t>(k) * region + r;
-            if (LongCodes && __builtin_expect((e & LongCode) != 0, 0)) {
-                *o = LongCodeAt(p[k], e);
-                bits[k] = LoadBigEndian64(in + (p[k] >> 3)) << (p[k] & 7);
-                continue;
-            }
-            *o = static_cast<uint8_t>(e);
-            const uint32_t n = e >> 8;
-            bits[k] <<= n;
-            p[k] += n;
-        }
-    }
-#pragma GCC unroll 8
-    for (int k = 0; k < Chains; ++k)
-        pos[k] = p[k];
 }
 
 // Kept out of line: a step's registers stay free of the rare slow path.
 __attribute__((noinline)) uint8_t HuffmanDecoder::LongCodeAt(uint64_t& bitPos,
                                                              uint32_t entry) const {
     return DecodeLongCode(bitPos, entry);
+}
+
+// One symbol from `bitPos`, which moves past it.
+uint8_t HuffmanDecoder::DecodeOne(uint64_t& bitPos) const {
+    const uint32_t e = lookup[Peek(bitPos) >> (64 - LookupBits)];
+    if (e & LongCode) return DecodeLongCode(bitPos, e);
+    bitPos += e & 0xFF;
+    return static_cast<uint8_t>(e >> 8);
+}
+
+namespace {
+
+// The 57 input bits from `bitPos` on, first bit highest, above a marker bit at
+// bit 6 (zeros below it). Shifting the window left by the lengths of the
+// codes taken moves the marker up by as many bits, so the lowest set bit tells
+// how far the window has gone without adding up the lengths.
+inline uint64_t Window(const uint8_t* in, uint64_t bitPos) {
+    return ((LoadBigEndian64(in + (bitPos >> 3)) << (bitPos & 7)) & ~uint64_t{127}) | 64;
+}
+
+inline uint64_t Taken(uint64_t window) {
+    return static_cast<uint64_t>(__builtin_ctzll(window) - 6);
+}
+
+// An entry as two bytes: its length byte, then its symbol byte. A stretch
+// writes its symbols downwards from the top of its region, so the symbol lands
+// at `at + 1` and the length byte below it is overwritten by the next symbol.
+inline void Put(uint8_t* at, uint32_t entry) {
+    const auto pair = static_cast<uint16_t>(entry);
+    std::memcpy(at, &pair, 2);
+}
+
+// Copies the `n` bytes below `top` into `out` in the opposite order: out[0] =
+// top[-1].
+void CopyDown(uint8_t* out, const uint8_t* top, uint32_t n) {
+    for (; n >= 8; n -= 8, out += 8, top -= 8) {
+        uint64_t word;
+        std::memcpy(&word, top - 8, 8);
+        word = __builtin_bswap64(word);
+        std::memcpy(out, &word, 8);
+    }
+    while (n-- > 0)
+        *out++ = *--top;
+}
+
+} // namespace
+
+// `Codes` symbols from `pos`, which moves past them, written downwards below
+// `top` (top[-1] first). Only used where its loads stay inside the input:
+// their window holds the codes, at most 57 bits between two loads. With
+// LongCodes false the tree holds no code longer than the table.
+template <int Codes, bool LongCodes>
+inline void HuffmanDecoder::Step(uint64_t& pos, uint8_t* top, const uint8_t* in,
+                                 const uint16_t* table) const {
+    uint64_t p = pos;
+    uint64_t window = Window(in, p);
+#pragma GCC unroll 8
+    for (int r = 0; r < Codes; ++r) {
+        const uint32_t e = table[window >> (64 - LookupBits)];
+        if (LongCodes && __builtin_expect((e & LongCode) != 0, 0)) {
+            p += Taken(window);
+            top[-1 - r] = LongCodeAt(p, e);
+            window = Window(in, p);
+            continue;
+        }
+        Put(top - 2 - r, e);
+        window <<= e & 63;
+    }
+    pos = p + Taken(window);
+}
+
+// A step of every stretch, their look-ups taken in turn from each stretch so
+// that the processor always has independent ones at hand. Stretch k writes
+// below top + k * Region.
+template <int Codes, bool LongCodes>
+inline void HuffmanDecoder::StepAll(uint64_t* pos, uint8_t* top, const uint8_t* in,
+                                    const uint16_t* table) const {
+    uint64_t p[Chains];
+    uint64_t window[Chains];
+#pragma GCC unroll 8
+    for (int k = 0; k < Chains; ++k) {
+        p[k] = pos[k];
+        window[k] = Window(in, p[k]);
+    }
+#pragma GCC unroll 8
+    for (int r = 0; r < Codes; ++r) {
+#pragma GCC unroll 8
+        for (int k = 0; k < Chains; ++k) {
+            const uint32_t e = table[window[k] >> (64 - LookupBits)];
+            uint8_t* const at = top + static_cast<size_t>(k) * Region - 2 - r;
+            if (LongCodes && __builtin_expect((e & LongCode) != 0, 0)) {
+                p[k] += Taken(window[k]);
+                at[1] = LongCodeAt(p[k], e);
+                window[k] = Window(in, p[k]);
+                continue;
+            }
+            Put(at, e);
+            window[k] <<= e & 63;
+        }
+    }
+#pragma GCC unroll 8
+    for (int k = 0; k < Chains; ++k)
+        pos[k] = p[k] + Taken(window[k]);
 }
 
 // The symbols starting in the next Chains stretches of `stretch` bits (and a
@@ -189,15 +226,14 @@ uint32_t HuffmanDecoder::DecodeRound(uint8_t* out, uint32_t stretch) {
     // `this`.
     const uint8_t* const in = input;
     const uint16_t* const table = lookup.data();
-    const uint32_t region = stretch + MaxStepCodes;
     uint64_t pos[Chains];
     uint64_t stop[Chains];
-    uint8_t* outs[Chains];
+    uint8_t* tops[Chains];
     uint32_t count[Chains];
     for (int k = 0; k < Chains; ++k) {
         pos[k] = bitPos + uint64_t{stretch} * static_cast<uint64_t>(k);
         stop[k] = pos[k] + stretch;
-        outs[k] = stretches.get() + static_cast<size_t>(k) * region;
+        tops[k] = stretches.get() + static_cast<size_t>(k + 1) * Region;
     }
 
     // All stretches step together while none can reach its end: a step takes
@@ -212,12 +248,9 @@ uint32_t HuffmanDecoder::DecodeRound(uint8_t* out, uint32_t stretch) {
             slack = std::min(slack, stop[k] - pos[k]);
         }
         if (!open) break;
-        uint8_t* const base = stretches.get() + n;
         const uint64_t batch = (slack + stepBits - 1) / stepBits;
-        for (uint64_t j = 0; j < batch; ++j) {
-            StepAll<Codes, LongCodes>(pos, base + j * Codes, region, in, table);
-        }
-        n += static_cast<uint32_t>(batch) * Codes;
+        for (uint64_t j = 0; j < batch; ++j, n += Codes)
+            StepAll<Codes, LongCodes>(pos, tops[0] - n, in, table);
     }
     // Then each stretch on to its end.
     for (int k = 0; k < Chains; ++k)
@@ -226,7 +259,7 @@ uint32_t HuffmanDecoder::DecodeRound(uint8_t* out, uint32_t stretch) {
         any = false;
         for (int k = 0; k < Chains; ++k) {
             if (pos[k] >= stop[k]) continue;
-            Step<Codes, LongCodes>(pos[k], outs[k] + count[k], in, table);
+            Step<Codes, LongCodes>(pos[k], tops[k] - count[k], in, table);
             count[k] += Codes;
             any = true;
         }
@@ -234,7 +267,7 @@ uint32_t HuffmanDecoder::DecodeRound(uint8_t* out, uint32_t stretch) {
 
     // Join: step the true decoding on from where the stretch before ended and
     // the next stretch's decoding on from its guessed start until they meet.
-    std::memcpy(out, outs[0], count[0]);
+    CopyDown(out, tops[0], count[0]);
     uint8_t* o = out + count[0];
     uint64_t truePos = pos[0];
     for (int k = 1; k < Chains; ++k) {
@@ -245,7 +278,7 @@ uint32_t HuffmanDecoder::DecodeRound(uint8_t* out, uint32_t stretch) {
                 *o++ = DecodeOne(truePos);
             } else if (lengthsKnown) {
                 // The stretch's own symbols tell where its codes end.
-                guessedPos += codeLength[outs[k][skipped++]];
+                guessedPos += codeLength[tops[k][-1 - static_cast<int64_t>(skipped++)]];
             } else {
                 DecodeOne(guessedPos);
                 ++skipped;
@@ -254,7 +287,7 @@ uint32_t HuffmanDecoder::DecodeRound(uint8_t* out, uint32_t stretch) {
         // Not in step by the stretch's end: the true decoding went through it.
         if (truePos != guessedPos) continue;
         const uint32_t rest = count[k] - skipped;
-        std::memcpy(o, outs[k] + skipped, rest);
+        CopyDown(o, tops[k] - skipped, rest);
         o += rest;
         truePos = pos[k];
     }
@@ -302,8 +335,7 @@ void HuffmanDecoder::FillBlock() {
             // past its end by at most a step of the longest codes.
             blockCapacity = std::max(blockCapacity, Chains * stretchBits +
                                                         MaxStepCodes * maxCodeLength + 64);
-            stretches.reset(
-                new uint8_t[static_cast<size_t>(Chains) * (stretchBits + MaxStepCodes)]);
+            stretches.reset(new uint8_t[static_cast<size_t>(Chains) * Region]);
         }
         block.reset(new uint8_t[blockCapacity]);
     }

@@ -6,15 +6,15 @@
 // gives the symbol and the length of its code; longer codes continue bit by
 // bit from the tree node the table reaches. A single stream is a chain of
 // dependent look-ups (about 9 cycles each), so long inputs are decoded a round
-// of Chains stretches at a time, side by side: every stretch but the first
-// starts at a guessed bit position, and the decoding of the stretch before it,
-// run on past its end, joins it at the first symbol boundary both share
-// (Huffman codes fall into step within a few symbols). Every symbol before the
-// join is decoded again from the true position, and a stretch that never falls
-// into step is decoded over from the true position, so the output is always
-// that of one decoder reading from the start. A round's symbols (a few KB) are
-// handed out as one block, which the LZSS stage reads in place while it is
-// still in the first-level cache.
+// of Chains stretches at a time, side by side, their look-ups taken in turn:
+// every stretch but the first starts at a guessed bit position, and the
+// decoding of the stretch before it, run on past its end, joins it at the
+// first symbol boundary both share (Huffman codes fall into step within a few
+// symbols). Every symbol before the join is decoded again from the true
+// position, and a stretch that never falls into step is decoded over from the
+// true position, so the output is always that of one decoder reading from the
+// start. A round's symbols (up to 8 KB) are handed out as one block, which the
+// LZSS stage reads in place while it is still in the cache.
 #pragma once
 
 #include <array>
@@ -28,8 +28,10 @@ class HuffmanDecoder {
 public:
     // The length in bits of the stretches decoded side by side.
     static constexpr uint32_t DefaultStretchBits = 8192;
+    // Longer stretches are cut to this.
+    static constexpr uint32_t MaxStretchBits = 8192;
     // Stretches decoded side by side in a round.
-    static constexpr int Chains = 6;
+    static constexpr int Chains = 8;
 
     // Reads the tree from the front of `input`; `symbolCount` symbols follow it.
     // `stretchBits` only changes how the work is split, never the result.
@@ -57,16 +59,20 @@ private:
     // least 57 bits, enough for 6 codes of up to 9 bits, 5 of up to 11 or 4 of
     // up to LookupBits (a longer one loads again).
     static constexpr int MaxStepCodes = 6;
+    // The room of a stretch's symbols (at most one a bit, and the rest of the
+    // step that crosses its end) and of the byte below the last that its
+    // two-byte store writes; a constant, so stores address it directly.
+    static constexpr uint32_t Region = MaxStretchBits + MaxStepCodes + 2;
     // Symbols of a block decoded one at a time, past the last round.
     static constexpr uint32_t PlainBlock = 4096;
     // The shortest stretch a round is split into; closer to the end of the
     // input, symbols are decoded one at a time.
     static constexpr uint32_t MinStretchBits = 64;
 
-    // A look-up entry: bits 0-7 the symbol, bits 8-11 the length of its code;
-    // with LongCode set, the code is longer than LookupBits and bits 0-8 give
+    // A look-up entry: bits 0-3 the length of the code, bits 8-15 its symbol;
+    // with LongCode set, the code is longer than LookupBits and bits 7-15 give
     // the tree node its first LookupBits bits reach.
-    static constexpr uint16_t LongCode = 0x8000;
+    static constexpr uint16_t LongCode = 0x40;
 
     uint64_t Peek(uint64_t bitPos) const;
     uint32_t ReadBits(int n);
@@ -77,10 +83,9 @@ private:
     uint8_t DecodeLongCode(uint64_t& bitPos, uint32_t entry) const;
     uint8_t LongCodeAt(uint64_t& bitPos, uint32_t entry) const;
     template <int Codes, bool LongCodes>
-    void Step(uint64_t& pos, uint8_t* out, const uint8_t* in, const uint16_t* table) const;
+    void Step(uint64_t& pos, uint8_t* top, const uint8_t* in, const uint16_t* table) const;
     template <int Codes, bool LongCodes>
-    void StepAll(uint64_t* pos, uint8_t* out, uint32_t region, const uint8_t* in,
-                 const uint16_t* table) const;
+    void StepAll(uint64_t* pos, uint8_t* top, const uint8_t* in, const uint16_t* table) const;
     template <int Codes, bool LongCodes> uint32_t DecodeRound(uint8_t* out, uint32_t stretch);
     uint32_t DecodePlain(uint8_t* out, uint32_t n);
     uint32_t RoundStretch(uint32_t remaining) const;
