@@ -4,6 +4,21 @@
 #include <algorithm>
 #include <cstring>
 
+// The byte shuffle that turns a stretch's symbols the right way round: chosen
+// at run time on x86; in the web build, whose SSSE3 intrinsics are WebAssembly
+// SIMD, always.
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#define TORIVELA_HUFFMAN_SSSE3 1
+#define TORIVELA_HUFFMAN_TARGET __attribute__((target("ssse3")))
+#elif defined(__EMSCRIPTEN__) && defined(__SSSE3__)
+#include <tmmintrin.h>
+#define TORIVELA_HUFFMAN_SSSE3 1
+#define TORIVELA_HUFFMAN_TARGET
+#else
+#define TORIVELA_HUFFMAN_SSSE3 0
+#endif
+
 namespace torivela {
 
 namespace {
@@ -147,7 +162,7 @@ inline void Put(uint8_t* at, uint32_t entry) {
 
 // Copies the `n` bytes below `top` into `out` in the opposite order: out[0] =
 // top[-1].
-void CopyDown(uint8_t* out, const uint8_t* top, uint32_t n) {
+void CopyDownPlain(uint8_t* out, const uint8_t* top, uint32_t n) {
     for (; n >= 8; n -= 8, out += 8, top -= 8) {
         uint64_t word;
         std::memcpy(&word, top - 8, 8);
@@ -156,6 +171,38 @@ void CopyDown(uint8_t* out, const uint8_t* top, uint32_t n) {
     }
     while (n-- > 0)
         *out++ = *--top;
+}
+
+#if TORIVELA_HUFFMAN_SSSE3
+// The same 16 bytes at a time with a byte shuffle.
+TORIVELA_HUFFMAN_TARGET void CopyDownSsse3(uint8_t* out, const uint8_t* top, uint32_t n) {
+    const __m128i reverse = _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    for (; n >= 16; n -= 16, out += 16, top -= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top - 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(bytes, reverse));
+    }
+    CopyDownPlain(out, top, n);
+}
+
+bool HasSsse3() {
+#if defined(__EMSCRIPTEN__)
+    return true;
+#else
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3");
+#endif
+}
+#endif
+
+void CopyDown(uint8_t* out, const uint8_t* top, uint32_t n) {
+#if TORIVELA_HUFFMAN_SSSE3
+    static const bool ssse3 = HasSsse3();
+    if (ssse3) {
+        CopyDownSsse3(out, top, n);
+        return;
+    }
+#endif
+    CopyDownPlain(out, top, n);
 }
 
 } // namespace

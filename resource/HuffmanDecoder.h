@@ -13,8 +13,9 @@
 // symbols). Every symbol before the join is decoded again from the true
 // position, and a stretch that never falls into step is decoded over from the
 // true position, so the output is always that of one decoder reading from the
-// start. A round's symbols (up to 8 KB) are handed out as one block, which the
-// LZSS stage reads in place while it is still in the cache.
+// start. A round's symbols (some 8 KB from its 8 KB of input) are handed out
+// as one block, which the LZSS stage reads in place while it is still in the
+// cache.
 #pragma once
 
 #include <array>
