@@ -1,7 +1,8 @@
 // LZSS decoding throughput beside zlib's inflate on the same mixed data: text,
 // a 16-bit picture and 16-bit sound; and the same data as an LZSS stream
-// coded by the Huffman stage (pack method 2). The ratio counter is LZSS bytes/s over
-// inflate bytes/s, measured in the same run.
+// coded by the Huffman stage (pack method 2), also as its two stages one after
+// the other and as the Huffman stage alone. The ratio counter is the coded size
+// over the data's.
 #include "resource/HuffmanDecoder.h"
 #include "resource/LzssCodec.h"
 
@@ -118,6 +119,36 @@ void BM_LzssHuffmanTwoStage(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
 }
 
+// The same two decodes over two different entries in turn (the data, and the
+// data backwards): repeating one entry lets the branch predictor learn much of
+// its LZSS flag pattern, which two entries in turn mostly deny it.
+void BM_LzssDecodeTwoEntries(benchmark::State& state) {
+    const Bytes& data = Data();
+    const Bytes backwards(data.rbegin(), data.rend());
+    const Bytes coded[2] = {LzssEncode(data), LzssEncode(backwards)};
+    int turn = 0;
+    for (auto _ : state) {
+        Bytes out = LzssDecode(coded[turn ^= 1], static_cast<uint32_t>(data.size()));
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
+}
+
+void BM_LzssHuffmanDecodeTwoEntries(benchmark::State& state) {
+    const Bytes& data = Data();
+    const Bytes backwards(data.rbegin(), data.rend());
+    const torivela::HuffmanPacked packed[2] = {torivela::LzssHuffmanEncode(data),
+                                               torivela::LzssHuffmanEncode(backwards)};
+    int turn = 0;
+    for (auto _ : state) {
+        const torivela::HuffmanPacked& entry = packed[turn ^= 1];
+        Bytes out = torivela::LzssHuffmanDecode(entry.bytes, entry.symbolCount,
+                                                static_cast<uint32_t>(data.size()));
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
+}
+
 void BM_ZlibInflate(benchmark::State& state) {
     const Bytes& data = Data();
     uLongf codedSize = compressBound(data.size());
@@ -138,6 +169,8 @@ BENCHMARK(BM_LzssDecode)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LzssHuffmanDecode)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LzssHuffmanTwoStage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HuffmanStage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LzssDecodeTwoEntries)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LzssHuffmanDecodeTwoEntries)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ZlibInflate)->Unit(benchmark::kMicrosecond);
 
 } // namespace

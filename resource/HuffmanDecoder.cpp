@@ -237,6 +237,7 @@ inline void HuffmanDecoder::Step(uint64_t& pos, uint8_t* top, const uint8_t* in,
 template <int Codes, bool LongCodes>
 inline void HuffmanDecoder::StepAll(uint64_t* pos, uint8_t* top, const uint8_t* in,
                                     const uint16_t* table) const {
+    static_assert(Chains <= 8, "the unrolled loops below keep eight stretches in registers");
     uint64_t p[Chains];
     uint64_t window[Chains];
 #pragma GCC unroll 8

@@ -31,7 +31,8 @@ public:
     static constexpr uint32_t DefaultStretchBits = 8192;
     // Longer stretches are cut to this.
     static constexpr uint32_t MaxStretchBits = 8192;
-    // Stretches decoded side by side in a round.
+    // Stretches decoded side by side in a round (the steps unroll over at most
+    // eight).
     static constexpr int Chains = 8;
 
     // Reads the tree from the front of `input`; `symbolCount` symbols follow it.
