@@ -1,6 +1,8 @@
 // The session recorder: a single-producer ring drained by a writer thread.
 #include "app/SessionRecorder.h"
 
+#include "app/CrashReportText.h"
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <pthread.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace torivela {
@@ -40,12 +43,13 @@ std::string SessionName() {
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
         1000;
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
+    // The UTC stamp worked out here rather than by gmtime_r, which reads the
+    // time zone file first.
+    char stamp[16];
+    FormatUtcStamp(seconds, stamp);
     char name[64];
-    std::snprintf(name, sizeof name, "session-%04d%02d%02d-%02d%02d%02d-%03d-%d.rec",
-                  utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min,
-                  utc.tm_sec, static_cast<int>(ms), static_cast<int>(getpid()));
+    std::snprintf(name, sizeof name, "session-%s-%03d-%d.rec", stamp, static_cast<int>(ms),
+                  static_cast<int>(getpid()));
     return name;
 }
 
@@ -89,9 +93,22 @@ std::optional<uint32_t> SessionSeed(const std::string& path) {
     return static_cast<uint32_t>(seed);
 }
 
+void SessionRecorder::RingPages::operator()(char* p) const {
+    if (mappedBytes)
+        ::munmap(p, mappedBytes);
+    else
+        delete[] p;
+}
+
+std::unique_ptr<char[], SessionRecorder::RingPages> SessionRecorder::MapRing(size_t bytes) {
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // Without a mapping the ring is a heap block.
+    if (p == MAP_FAILED) return {new char[bytes], RingPages{0}};
+    return {static_cast<char*>(p), RingPages{bytes}};
+}
+
 SessionRecorder::SessionRecorder(size_t ringBytes)
-    : ring(new char[std::bit_ceil(std::max<size_t>(ringBytes, 64))]),
-      capacity(std::bit_ceil(std::max<size_t>(ringBytes, 64))) {}
+    : capacity(std::bit_ceil(std::max<size_t>(ringBytes, 64))), ring(MapRing(capacity)) {}
 
 SessionRecorder::~SessionRecorder() {
     Close();

@@ -72,8 +72,16 @@ private:
     void WriteOut(uint64_t upTo) const;
     void Queue(std::string_view bytes, bool newline);
 
-    std::unique_ptr<char[]> ring;
+    // The ring is pages of its own, outside the heap: only those the lines
+    // reach are ever touched, and it takes no room in the 2 MB pages that
+    // start-up fills (app/HeapReuse.h).
+    struct RingPages {
+        size_t mappedBytes; // 0: a heap block
+        void operator()(char* p) const;
+    };
+    static std::unique_ptr<char[], RingPages> MapRing(size_t bytes);
     size_t capacity;
+    std::unique_ptr<char[], RingPages> ring;
     std::atomic<uint64_t> produced{0}; // bytes queued since the file's start
     mutable std::atomic<uint64_t> written{0};
     mutable std::atomic<bool> lost{false};

@@ -15,10 +15,23 @@ namespace torivela {
 namespace {
 constexpr size_t CacheLine = 64;
 #if defined(TORIVELA_MAPPED_SURFACES)
-// From this size on pixels are mapped pages rather than heap blocks.
+// From this size on pixels are mapped pages unless the heap places them on
+// its 2 MB pages.
 constexpr size_t MappedBytes = 64 * 1024;
+uintptr_t hugeHeapFrom = 0;
+uintptr_t hugeHeapTo = 0;
 #endif
 } // namespace
+
+void SetLargePixelHeap(const void* from, const void* to) {
+#if defined(TORIVELA_MAPPED_SURFACES)
+    hugeHeapFrom = reinterpret_cast<uintptr_t>(from);
+    hugeHeapTo = reinterpret_cast<uintptr_t>(to);
+#else
+    (void)from;
+    (void)to;
+#endif
+}
 
 Surface::Surface(int32_t width, int32_t height, bool colourKeyFlag) {
     Create(width, height, false, colourKeyFlag);
@@ -46,8 +59,8 @@ bool Surface::Create(int32_t newWidth, int32_t newHeight, bool /*allowVideoMemor
 
 void Surface::AlignedFree::operator()(uint16_t* p) const {
 #if defined(TORIVELA_MAPPED_SURFACES)
-    if (bytes >= MappedBytes) {
-        ::munmap(p, bytes);
+    if (mappedBytes) {
+        ::munmap(p, mappedBytes);
         return;
     }
 #endif
@@ -55,20 +68,31 @@ void Surface::AlignedFree::operator()(uint16_t* p) const {
 }
 
 std::unique_ptr<uint16_t[], Surface::AlignedFree> Surface::AllocatePixels(size_t count) {
-    const size_t bytes = count * sizeof(uint16_t);
 #if defined(TORIVELA_MAPPED_SURFACES)
-    // A screen-sized surface is a few hundred pages. Fresh anonymous pages
-    // are zero, and mapping them populated costs one call instead of a page
-    // fault per page at the first write (the start-up pays for two such
-    // surfaces before its first frame).
-    if (bytes >= MappedBytes) {
+    if (const size_t bytes = count * sizeof(uint16_t); bytes >= MappedBytes) {
+        // On the heap's 2 MB pages (the game's start heap) a screen-sized
+        // surface takes part of one page fault; the start-up's three screens
+        // are all there.
+        if (hugeHeapFrom < hugeHeapTo) {
+            void* p = ::operator new[](bytes, std::align_val_t{CacheLine});
+            const auto at = reinterpret_cast<uintptr_t>(p);
+            if (at >= hugeHeapFrom && at < hugeHeapTo && hugeHeapTo - at >= bytes) {
+                std::memset(p, 0, bytes);
+                return {static_cast<uint16_t*>(p), AlignedFree{0}};
+            }
+            ::operator delete[](p, std::align_val_t{CacheLine});
+        }
+        // Elsewhere a surface is a few hundred pages. Fresh anonymous pages
+        // are zero, and mapping them populated costs one call instead of a
+        // page fault per page at the first write; freed, they go back to the
+        // system rather than stay in the heap.
         void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
         if (p == MAP_FAILED) return nullptr;
         return {static_cast<uint16_t*>(p), AlignedFree{bytes}};
     }
 #endif
-    return {new (std::align_val_t{CacheLine}) uint16_t[count](), AlignedFree{bytes}};
+    return {new (std::align_val_t{CacheLine}) uint16_t[count](), AlignedFree{0}};
 }
 
 void Surface::Release() {

@@ -15,6 +15,11 @@ namespace torivela {
 // Sets `count` pixels from `pixels` on to `value`.
 void FillPixels(uint16_t* pixels, size_t count, uint16_t value);
 
+// The part of the heap on 2 MB pages, [from, to): surfaces of 64 KB and more
+// that the heap places there are kept there, others are mapped pages of their
+// own. Set once at start-up (app/HeapReuse.h); none by default.
+void SetLargePixelHeap(const void* from, const void* to);
+
 class Surface {
 public:
     // Largest accepted side; picture sizes come from data files.
@@ -122,10 +127,10 @@ private:
     Rect innerRect;
     std::vector<uint16_t*> rows;
     // Cache-line aligned, so that full-width rows start on a line and vector
-    // loads and stores do not straddle two lines. Large surfaces are mapped
-    // pages (see Surface.cpp); `bytes` tells the two kinds apart.
+    // loads and stores do not straddle two lines. Large surfaces are heap
+    // blocks or mapped pages (see Surface.cpp); mapped ones know their size.
     struct AlignedFree {
-        size_t bytes;
+        size_t mappedBytes;
         void operator()(uint16_t* p) const;
     };
     std::unique_ptr<uint16_t[], AlignedFree> pixels;

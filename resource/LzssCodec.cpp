@@ -4,6 +4,7 @@
 #include "resource/HuffmanEncoder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace torivela {
@@ -74,7 +75,8 @@ constexpr uint32_t GroupRoom = 8 * LzssMaxMatch + CopyOverrun;
 
 // A match of `length` bytes from `distance` back, all of it inside the output.
 // Copies move whole 16- or 8-byte pieces whose source bytes are already final,
-// so bytes past the match's end are written too (the next items overwrite them).
+// so bytes past the match's end are written too (the next items overwrite
+// them): up to 24 bytes in all.
 inline void CopyMatch(uint8_t* dst, uint32_t distance, uint32_t length) {
     const uint8_t* src = dst - distance;
     if (distance >= 16) {
@@ -84,9 +86,52 @@ inline void CopyMatch(uint8_t* dst, uint32_t distance, uint32_t length) {
         std::memcpy(dst, src, 8);
         std::memcpy(dst + 8, src + 8, 8);
         if (length > 16) std::memcpy(dst + 16, src + 16, 2);
-    } else {
+    } else if constexpr (std::endian::native != std::endian::little) {
         for (uint32_t k = 0; k < length; ++k)
             dst[k] = src[k];
+    } else {
+        // A period shorter than a piece (a repeated pixel, a run of one
+        // byte): its bytes, read once, are repeated in a register, each
+        // 8-byte piece starting where the period stands at that point.
+        struct Period {
+            uint64_t mask;   // the period's bytes
+            uint64_t repeat; // a 1 at the start of each period in 8 bytes
+            uint8_t second;  // where the period stands at byte 8
+            uint8_t third;   // and at byte 16
+        };
+        static constexpr Period Periods[8] = {
+            {0, 0, 0, 0},
+            {0xFF, 0x0101010101010101u, 0, 0},
+            {0xFFFF, 0x0001000100010001u, 0, 0},
+            {0xFFFFFF, 0x0001000001000001u, 2, 1},
+            {0xFFFFFFFF, 0x0000000100000001u, 0, 0},
+            {0xFFFFFFFFFFu, 0x0000010000000001u, 3, 1},
+            {0xFFFFFFFFFFFFu, 0x0001000000000001u, 2, 4},
+            {0xFFFFFFFFFFFFFFu, 0x0100000000000001u, 1, 2},
+        };
+        const Period& period = Periods[distance];
+        const uint32_t bits = 8 * distance;
+        uint64_t bytes;
+        std::memcpy(&bytes, src, 8);
+        bytes &= period.mask;
+        // Eight bytes of the period from its byte `at` on (bytes in memory
+        // order, the first lowest; the repeats never overlap, so the product
+        // carries nothing).
+        auto piece = [&](uint32_t at) {
+            const uint64_t turned =
+                at ? ((bytes >> (8 * at)) | (bytes << (bits - 8 * at))) & period.mask : bytes;
+            return turned * period.repeat;
+        };
+        const uint64_t first = piece(0);
+        std::memcpy(dst, &first, 8);
+        if (length > 8) {
+            const uint64_t second = piece(period.second);
+            std::memcpy(dst + 8, &second, 8);
+        }
+        if (length > 16) {
+            const uint64_t third = piece(period.third);
+            std::memcpy(dst + 16, &third, 8);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace torivela {
@@ -38,6 +39,31 @@ TEST(Surface, CreateRejectsBadSizesAndReplacesPixels) {
     }
     ASSERT_TRUE(s.Create(2, 2, false, false));
     EXPECT_EQ(s.PixelAt(1, 1), 0);
+}
+
+// Large surfaces come from the heap's huge-page part when it is set and the
+// heap places them there, and are mapped pages otherwise: black either way,
+// also on a heap block that held other bytes before.
+TEST(Surface, LargeSurfacesAreBlackOnReusedHeapAndOnMappedPages) {
+    for (bool heap : {true, false}) {
+        SetLargePixelHeap(heap ? reinterpret_cast<const void*>(uintptr_t{1}) : nullptr,
+                          heap ? reinterpret_cast<const void*>(UINTPTR_MAX) : nullptr);
+        for (int round = 0; round < 2; ++round) {
+            {
+                Surface dirty(640, 480);
+                dirty.Clear(0xA5A5);
+            }
+            Surface s(640, 480);
+            ASSERT_TRUE(s.Valid());
+            size_t nonBlack = 0;
+            for (int y = 0; y < s.Height(); ++y)
+                for (int x = 0; x < s.Width(); ++x)
+                    nonBlack += s.Row(y)[x] != 0;
+            EXPECT_EQ(nonBlack, 0u) << (heap ? "heap" : "mapped") << " round " << round;
+            s.Clear(0x5A5A);
+        }
+    }
+    SetLargePixelHeap(nullptr, nullptr);
 }
 
 TEST(Surface, HeldLockSurvivesInnerLocks) {

@@ -5,7 +5,8 @@
 # changes the guide makes must have reached the folders and the rebuilt packs.
 set -euo pipefail
 : "${TORIVELA:?}" "${TVTOOL:?}" "${SOURCE_DIR:?}"
-command -v xvfb-run >/dev/null || { echo "xvfb-run missing (scripts/bootstrap installs it)"; exit 1; }
+e2e_lib=$(cd "$(dirname "$0")/lib" && pwd)
+command -v Xvfb >/dev/null || { echo "Xvfb missing (scripts/bootstrap installs it)"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/bin" "$work/guide"
@@ -16,7 +17,7 @@ cat > "$work/bin/torivela" <<WRAPPER
 #!/usr/bin/env bash
 case " \$* " in *" --headless "*) exec "$TORIVELA" "\$@" ;; esac
 export SDL_AUDIODRIVER=dummy ASAN_OPTIONS="\${ASAN_OPTIONS:+\$ASAN_OPTIONS:}detect_leaks=0"
-exec xvfb-run -a "$TORIVELA" "\$@" --frames 200
+exec "$e2e_lib/xvfb-private" "$TORIVELA" "\$@" --frames 200
 WRAPPER
 chmod +x "$work/bin/torivela"
 export PATH="$work/bin:$PATH" TORIVELA_SRC="$SOURCE_DIR"

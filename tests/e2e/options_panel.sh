@@ -11,7 +11,7 @@
 set -euo pipefail
 e2e_lib=$(cd "$(dirname "$0")/lib" && pwd)
 : "${TORIVELA:?}" "${CONTENT_DIR:?}"
-command -v xvfb-run >/dev/null || { echo "xvfb-run missing (scripts/bootstrap installs it)"; exit 1; }
+command -v Xvfb >/dev/null || { echo "Xvfb missing (scripts/bootstrap installs it)"; exit 1; }
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -57,7 +57,7 @@ xdotool key F1
 wait $pid
 DRIVE
 E2E_LIB="$e2e_lib" TORIVELA="$TORIVELA" CONTENT_DIR="$CONTENT_DIR" SDL_AUDIODRIVER=dummy \
-    timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" bash drive.sh
+    timeout 120 "$e2e_lib/xvfb-private" -s "-screen 0 1024x768x24" bash drive.sh
 
 grep -qx "language = ja" game.ini || { cat game.ini; echo "the language was not kept"; exit 1; }
 grep -qx "# my settings" game.ini && grep -qx "favourite_colour = blue" game.ini &&

@@ -11,7 +11,7 @@
 set -euo pipefail
 e2e_lib=$(cd "$(dirname "$0")/lib" && pwd)
 : "${TORIVELA:?}" "${CONTENT_DIR:?}"
-for tool in xvfb-run xdotool sox python3; do
+for tool in Xvfb xdotool sox python3; do
     command -v "$tool" >/dev/null || { echo "$tool missing (scripts/bootstrap installs it)"; exit 1; }
 done
 [ -f "$CONTENT_DIR/Script.ja.tpf" ] || { echo "no content packs in $CONTENT_DIR"; exit 1; }
@@ -47,7 +47,7 @@ settle() {
     exit 1
 }
 "$TORIVELA" --window --seed 5 --data-dir "$CONTENT_DIR" --config "$RUN.ini" --language "$LANG_CODE" \
-    --music-volume 0 --effects-volume 0 --frames 3000 --record "$RUN.rec" \
+    --music-volume 0 --effects-volume 0 --frames 9000 --record "$RUN.rec" \
     --dump-state "$RUN.json" 2>"$RUN.err" &
 pid=$!
 wait_for_window $pid
@@ -72,7 +72,7 @@ run() {
         READ="$3" LOG="$work/$1.log" \
         TORIVELA_SPEECH=espeak TORIVELA_SPEECH_LOG="$work/$1.log" \
         SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$1.raw" \
-        timeout 240 xvfb-run -a -s "-screen 0 1024x768x24" bash drive.sh ||
+        timeout 240 "$e2e_lib/xvfb-private" -s "-screen 0 1024x768x24" bash drive.sh ||
         { cat "$1.err"; echo "$1: the game did not run"; exit 1; }
     [ -s "$1.raw" ] || { cat "$1.err"; echo "$1: the disk driver wrote nothing"; exit 1; }
     if grep -q "read aloud is unavailable" "$1.err"; then

@@ -8,7 +8,7 @@
 set -euo pipefail
 e2e_lib=$(cd "$(dirname "$0")/lib" && pwd)
 : "${TORIVELA:?}" "${SDL_AUDIO_PROBE:?}"
-command -v xvfb-run >/dev/null || { echo "xvfb-run missing (scripts/bootstrap installs it)"; exit 1; }
+command -v Xvfb >/dev/null || { echo "Xvfb missing (scripts/bootstrap installs it)"; exit 1; }
 command -v sox >/dev/null || { echo "sox missing (scripts/bootstrap installs it)"; exit 1; }
 # Under a sanitizer build, libraries that SDL loads (D-Bus, X11) leave
 # allocations behind at exit; leaks of our own code are caught by the headless runs.
@@ -22,7 +22,7 @@ mkdir Data.tpf Script.tpf
 sox -n -r 22050 -c 1 -b 8 Data.tpf/Cursor.wav synth 0.3 sine 600-1200 vol 0.5
 
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/out.raw" timeout 60 \
-    xvfb-run -a "$SDL_AUDIO_PROBE" Data.tpf Cursor.wav 800
+    "$e2e_lib/xvfb-private" "$SDL_AUDIO_PROBE" Data.tpf Cursor.wav 800
 [ -s out.raw ] || { echo "the disk driver wrote nothing"; exit 1; }
 peak=$(sox -t raw -r 44100 -e signed-integer -b 16 -c 2 out.raw -n stat 2>&1 |
     sed -n 's/^Maximum amplitude: *//p')
@@ -43,7 +43,7 @@ wait $pid || status=$?
 echo "$status $box_shown $(message_box_fonts && echo 1 || echo 0)" >result.txt
 DRIVE
 E2E_LIB="$e2e_lib" TORIVELA="$TORIVELA" timeout 60 \
-    xvfb-run -a ${XVFB_FONT_PATH:+-s "-fp $XVFB_FONT_PATH"} bash box.sh
+    "$e2e_lib/xvfb-private" ${XVFB_FONT_PATH:+-s "-fp $XVFB_FONT_PATH"} bash box.sh
 read -r status box_shown fonts <result.txt
 [ "$status" -eq 255 ] || { cat stderr.txt; echo "exit status $status, not 255"; exit 1; }
 if [ "$box_shown" = 0 ]; then
@@ -54,7 +54,7 @@ fi
 grep -q "DirectSoundの初期化に失敗しました" stderr.txt || { cat stderr.txt; echo "no sound message"; exit 1; }
 grep -q -- "--mute" stderr.txt || { cat stderr.txt; echo "no hint at --mute"; exit 1; }
 
-SDL_AUDIODRIVER=nonexistent timeout 60 xvfb-run -a "$TORIVELA" --window --mute --frames 5 2>/dev/null ||
+SDL_AUDIODRIVER=nonexistent timeout 60 "$e2e_lib/xvfb-private" "$TORIVELA" --window --mute --frames 5 2>/dev/null ||
     { echo "--mute did not run without a sound device"; exit 1; }
 box=$([ "$box_shown" = 1 ] && echo "shown and dismissed" || echo "not drawable: no X fonts")
 echo "effect audible through SDL (peak $peak); no device ends start-up (message box $box); --mute runs"

@@ -6,7 +6,7 @@
 set -euo pipefail
 e2e_lib=$(cd "$(dirname "$0")/lib" && pwd)
 : "${TORIVELA:?}"
-command -v xvfb-run >/dev/null || { echo "xvfb-run missing (scripts/bootstrap installs it)"; exit 1; }
+command -v Xvfb >/dev/null || { echo "Xvfb missing (scripts/bootstrap installs it)"; exit 1; }
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -51,7 +51,7 @@ colour_at() {
 for screen in "1024 768 0 0 1024 768" "1280 720 160 0 960 720"; do
     read -r sw sh px py pw ph <<<"$screen"
     E2E_LIB="$e2e_lib" TORIVELA="$TORIVELA" timeout 120 \
-        xvfb-run -a -s "-screen 0 ${sw}x${sh}x24" bash drive.sh
+        "$e2e_lib/xvfb-private" -s "-screen 0 ${sw}x${sh}x24" bash drive.sh
     for shot in full.png again.png; do
         # Samples a quarter of a quadrant inside each of the picture's quadrants.
         expect=("blue" "red" "red" "blue")

@@ -6,7 +6,7 @@
 set -euo pipefail
 e2e_lib=$(cd "$(dirname "$0")/lib" && pwd)
 : "${TORIVELA:?}" "${TVTOOL:?}"
-command -v xvfb-run >/dev/null || { echo "xvfb-run missing (scripts/bootstrap installs it)"; exit 1; }
+command -v Xvfb >/dev/null || { echo "Xvfb missing (scripts/bootstrap installs it)"; exit 1; }
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 source "$e2e_lib/endless_data.sh"
 work=$(mktemp -d)
@@ -39,7 +39,7 @@ xdotool key Escape
 wait $pid
 DRIVE
 E2E_LIB="$e2e_lib" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/out.raw" TORIVELA="$TORIVELA" \
-    timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" bash drive.sh
+    timeout 120 "$e2e_lib/xvfb-private" -s "-screen 0 1024x768x24" bash drive.sh
 
 grep -q '"scene": 4' sdl/state.json || { cat sdl/state.json; echo "the click did not start the game"; exit 1; }
 [ -s out.raw ] || { echo "the disk driver wrote nothing"; exit 1; }

@@ -4,7 +4,7 @@
 set -euo pipefail
 e2e_lib=$(cd "$(dirname "$0")/lib" && pwd)
 : "${TORIVELA:?}"
-command -v xvfb-run >/dev/null || { echo "xvfb-run missing (scripts/bootstrap installs it)"; exit 1; }
+command -v Xvfb >/dev/null || { echo "Xvfb missing (scripts/bootstrap installs it)"; exit 1; }
 # Under a sanitizer build, libraries that SDL loads leave allocations behind at
 # exit; leaks of our own code are caught by the headless runs instead.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
@@ -33,7 +33,7 @@ sleep 0.3
 xdotool key Escape
 wait $pid
 DRIVE
-E2E_LIB="$e2e_lib" TORIVELA="$TORIVELA" timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" bash drive.sh
+E2E_LIB="$e2e_lib" TORIVELA="$TORIVELA" timeout 120 "$e2e_lib/xvfb-private" -s "-screen 0 1024x768x24" bash drive.sh
 
 grep -q "Geometry: 640x480" geometry.txt || { cat geometry.txt; echo "window is not 640x480"; exit 1; }
 [ -f SCREEN00.BMP ] || { echo "F12 wrote no screenshot"; exit 1; }

@@ -5,7 +5,7 @@
 set -euo pipefail
 e2e_lib=$(cd "$(dirname "$0")/lib" && pwd)
 : "${TORIVELA:?}"
-command -v xvfb-run >/dev/null || { echo "xvfb-run missing (scripts/bootstrap installs it)"; exit 1; }
+command -v Xvfb >/dev/null || { echo "Xvfb missing (scripts/bootstrap installs it)"; exit 1; }
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -28,7 +28,7 @@ sleep 0.5
 xdotool key Escape
 wait $pid
 DRIVE
-E2E_LIB="$e2e_lib" TORIVELA="$TORIVELA" timeout 120 xvfb-run -a -s "-screen 0 1600x1200x24" bash drive.sh
+E2E_LIB="$e2e_lib" TORIVELA="$TORIVELA" timeout 120 "$e2e_lib/xvfb-private" -s "-screen 0 1600x1200x24" bash drive.sh
 
 grep -q "Geometry: 1280x960" geometry.txt || { cat geometry.txt; echo "window is not 1280x960"; exit 1; }
 grep -qx "torivela: game.ini:3: unknown key sclae; ignored" err.txt || { cat err.txt; exit 1; }

@@ -107,6 +107,45 @@ TEST(LzssDecode, FastPathAgreesWithRingDecoderOnArbitraryStreams) {
     }
 }
 
+// Matches at every distance from 1 to 20 back with every length, whose copies
+// move whole pieces over bytes they have just written, against the ring decoder.
+TEST(LzssDecode, MatchesAtEveryShortDistanceAndLength) {
+    Bytes stream;
+    uint32_t out = 0;
+    uint8_t flags = 0;
+    size_t flagAt = 0;
+    int item = 0;
+    auto next = [&](bool literal) {
+        if (item % 8 == 0) {
+            flagAt = stream.size();
+            stream.push_back(0);
+            flags = 0;
+        }
+        if (literal) flags |= static_cast<uint8_t>(1u << (item % 8));
+        stream[flagAt] = flags;
+        ++item;
+    };
+    for (uint32_t distance = 1; distance <= 20; ++distance) {
+        for (uint32_t length = 3; length <= 18; ++length) {
+            // Fresh bytes for the match to repeat, then the match.
+            for (uint32_t k = 0; k < distance; ++k) {
+                next(true);
+                stream.push_back(static_cast<uint8_t>(out * 7 + k * 31 + 1));
+                ++out;
+            }
+            next(false);
+            const uint32_t position = (out + 4078 - distance) & 4095;
+            stream.push_back(static_cast<uint8_t>(position));
+            stream.push_back(static_cast<uint8_t>(((position >> 4) & 0xF0) | (length - 3)));
+            out += length;
+        }
+    }
+    const Bytes expected = ReferenceDecode(stream, out);
+    EXPECT_EQ(LzssDecode(stream, out), expected);
+    const Bytes coded = HuffmanEncode(stream);
+    EXPECT_EQ(LzssHuffmanDecode(coded, static_cast<uint32_t>(stream.size()), out), expected);
+}
+
 TEST(LzssEncode, KnownEncodings) {
     EXPECT_EQ(LzssEncode(Bytes(10, 'a')), (Bytes{0x01, 0x61, 0xEE, 0xF6}));
     EXPECT_TRUE(LzssEncode(Bytes{}).empty());

@@ -1,4 +1,5 @@
-# Sourced by the window tests' driver scripts, which run under xvfb-run:
+# Sourced by the window tests' driver scripts, which run on an X server of
+# their own (xvfb-private beside this file):
 #   start_window_manager  starts $E2E_WINDOW_MANAGER (a command line) in the
 #                         background when it is set: the tests pass with a
 #                         window manager as well as without one (the default).
