@@ -1,7 +1,9 @@
 // LZSS decoding throughput beside zlib's inflate on the same mixed data: text,
 // a 16-bit picture and 16-bit sound; and the same data as an LZSS stream
-// coded by the Huffman stage (pack method 2). The ratio counter is LZSS bytes/s over
-// inflate bytes/s, measured in the same run.
+// coded by the Huffman stage (pack method 2), also as its two stages one after
+// the other and as the Huffman stage alone. The ratio counter is the coded size
+// over the data's.
+#include "resource/HuffmanDecoder.h"
 #include "resource/LzssCodec.h"
 
 #include <benchmark/benchmark.h>
@@ -79,6 +81,74 @@ void BM_LzssHuffmanDecode(benchmark::State& state) {
     state.counters["ratio"] = static_cast<double>(packed.bytes.size()) / data.size();
 }
 
+// The Huffman stage alone on the same entry: its symbols a block at a time, as
+// the LZSS stage takes them, but not decoded further.
+void BM_HuffmanStage(benchmark::State& state) {
+    const Bytes& data = Data();
+    torivela::HuffmanPacked packed = torivela::LzssHuffmanEncode(data);
+    for (auto _ : state) {
+        torivela::HuffmanDecoder decoder(packed.bytes.data(),
+                                         static_cast<uint32_t>(packed.bytes.size()),
+                                         packed.symbolCount);
+        size_t symbols = 0;
+        for (auto block = decoder.NextBlock(); !block.empty(); block = decoder.NextBlock()) {
+            benchmark::DoNotOptimize(block.data());
+            symbols += block.size();
+        }
+        benchmark::DoNotOptimize(symbols);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * packed.symbolCount));
+}
+
+// The two stages one after the other: every symbol of the Huffman stage into
+// one buffer, then the LZSS stage over it.
+void BM_LzssHuffmanTwoStage(benchmark::State& state) {
+    const Bytes& data = Data();
+    torivela::HuffmanPacked packed = torivela::LzssHuffmanEncode(data);
+    for (auto _ : state) {
+        torivela::HuffmanDecoder decoder(packed.bytes.data(),
+                                         static_cast<uint32_t>(packed.bytes.size()),
+                                         packed.symbolCount);
+        Bytes stream;
+        stream.reserve(packed.symbolCount);
+        for (auto block = decoder.NextBlock(); !block.empty(); block = decoder.NextBlock())
+            stream.insert(stream.end(), block.begin(), block.end());
+        Bytes out = LzssDecode(stream, static_cast<uint32_t>(data.size()));
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
+}
+
+// The same two decodes over two different entries in turn (the data, and the
+// data backwards): repeating one entry lets the branch predictor learn much of
+// its LZSS flag pattern, which two entries in turn mostly deny it.
+void BM_LzssDecodeTwoEntries(benchmark::State& state) {
+    const Bytes& data = Data();
+    const Bytes backwards(data.rbegin(), data.rend());
+    const Bytes coded[2] = {LzssEncode(data), LzssEncode(backwards)};
+    int turn = 0;
+    for (auto _ : state) {
+        Bytes out = LzssDecode(coded[turn ^= 1], static_cast<uint32_t>(data.size()));
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
+}
+
+void BM_LzssHuffmanDecodeTwoEntries(benchmark::State& state) {
+    const Bytes& data = Data();
+    const Bytes backwards(data.rbegin(), data.rend());
+    const torivela::HuffmanPacked packed[2] = {torivela::LzssHuffmanEncode(data),
+                                               torivela::LzssHuffmanEncode(backwards)};
+    int turn = 0;
+    for (auto _ : state) {
+        const torivela::HuffmanPacked& entry = packed[turn ^= 1];
+        Bytes out = torivela::LzssHuffmanDecode(entry.bytes, entry.symbolCount,
+                                                static_cast<uint32_t>(data.size()));
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * data.size()));
+}
+
 void BM_ZlibInflate(benchmark::State& state) {
     const Bytes& data = Data();
     uLongf codedSize = compressBound(data.size());
@@ -97,6 +167,10 @@ void BM_ZlibInflate(benchmark::State& state) {
 
 BENCHMARK(BM_LzssDecode)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LzssHuffmanDecode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LzssHuffmanTwoStage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HuffmanStage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LzssDecodeTwoEntries)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LzssHuffmanDecodeTwoEntries)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ZlibInflate)->Unit(benchmark::kMicrosecond);
 
 } // namespace

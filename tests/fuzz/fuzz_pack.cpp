@@ -2,12 +2,15 @@
 //   0: the rest is a pack file: open it, read every entry by index and by
 //      name, stream each entry, and verify the pack;
 //   1: LZSS decoding (2-byte decoded length, then the stream);
-//   2: LZSS+Huffman decoding (2-byte symbol count, 2-byte decoded length, stream);
+//   2: LZSS+Huffman decoding (2-byte symbol count, 2-byte decoded length,
+//      stream), which must equal the two stages one after the other (a
+//      bit-by-bit Huffman decoder, then LZSS decoding of all its symbols);
 //   3: a memory FileStream driven by (seek offset, origin, read count) triples.
 #include "resource/FileStream.h"
 #include "resource/LzssCodec.h"
 #include "resource/PackArchive.h"
 #include "resource/PackVerifier.h"
+#include "tests/resource/HuffmanReference.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -91,7 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 2: {
         uint32_t symbols = Take16(rest);
         uint32_t decoded = Take16(rest);
-        LzssHuffmanDecode(rest, symbols, decoded);
+        const std::vector<uint8_t> fused = LzssHuffmanDecode(rest, symbols, decoded);
+        const std::vector<uint8_t> stream = test::ReferenceHuffman(rest).Decode(symbols);
+        if (LzssDecode(stream, decoded) != fused) std::abort();
         break;
     }
     default: DriveMemoryStream(rest); break;

@@ -3,6 +3,7 @@
 // side.
 #include "resource/HuffmanDecoder.h"
 #include "resource/HuffmanEncoder.h"
+#include "HuffmanReference.h"
 
 #include <gtest/gtest.h>
 
@@ -17,52 +18,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// The format read one bit at a time: a preorder tree (at most 255 internal
-// nodes; a further one reads as the leaf 0), then the codes; past the end of
-// the input every bit is 1.
-class ReferenceDecoder {
-public:
-    explicit ReferenceDecoder(const Bytes& in) : in(in) { root = ReadTree(); }
-
-    Bytes Decode(uint32_t count) {
-        Bytes out;
-        for (uint32_t i = 0; i < count; ++i) {
-            int node = root;
-            while (node >= 256)
-                node = Bit() ? right[node] : left[node];
-            out.push_back(static_cast<uint8_t>(node));
-        }
-        return out;
-    }
-
-private:
-    int Bit() {
-        const size_t byte = pos / 8;
-        const int bit = byte < in.size() ? (in[byte] >> (7 - pos % 8)) & 1 : 1;
-        ++pos;
-        return bit;
-    }
-    int ReadTree() {
-        if (!Bit()) {
-            int symbol = 0;
-            for (int k = 0; k < 8; ++k)
-                symbol = symbol << 1 | Bit();
-            return symbol;
-        }
-        if (nextNode > 510) return 0;
-        const int node = nextNode++;
-        left[node] = ReadTree();
-        right[node] = ReadTree();
-        return node;
-    }
-
-    const Bytes& in;
-    size_t pos = 0;
-    int root = 0;
-    int nextNode = 256;
-    int left[511] = {};
-    int right[511] = {};
-};
+using ReferenceDecoder = test::ReferenceHuffman;
 
 Bytes Symbols(size_t n, uint32_t seed, const std::vector<double>& weights) {
     std::mt19937 rng(seed);
@@ -137,41 +93,77 @@ TEST(HuffmanDecoder, MatchesABitByBitDecoderWhateverTheStretches) {
 
 // The deepest legal tree leans right: 255 internal nodes, leaf k at depth k + 1
 // and the last two leaves at depth 255. After it the input is all ones, so
-// every symbol is a 255-bit code and each group of look-ups runs on 1020 bits
-// past where it started. Each input ends at a different distance past the two
-// stretches, in a block of exactly its size, so a read past it shows under ASan.
+// every symbol is a 255-bit code and each step of a stretch runs on 1020 bits
+// past where it started. Each input ends at a different distance past a
+// round's stretches (the rounds near the end are cut to what fits), in a block
+// of exactly its size, so a read past it shows under ASan.
 TEST(HuffmanDecoder, DeepestTreeNeverReadsPastItsInput) {
-    std::vector<bool> bits;
-    auto put = [&](uint32_t value, int n) {
-        for (int k = n - 1; k >= 0; --k)
-            bits.push_back(((value >> k) & 1) != 0);
-    };
+    test::BitWriter bits;
     for (uint32_t symbol = 0; symbol < 255; ++symbol) {
-        put(1, 1);
-        put(symbol, 9); // a leaf: 0 and the symbol
+        bits.Put(1, 1);
+        bits.Put(symbol, 9); // a leaf: 0 and the symbol
     }
-    put(255, 9);
-    Bytes tree((bits.size() + 7) / 8, 0xFF);
-    for (size_t i = 0; i < bits.size(); ++i)
-        if (!bits[i]) tree[i / 8] &= static_cast<uint8_t>(~(0x80u >> (i % 8)));
+    bits.Put(255, 9);
+    const Bytes tree = bits.Bytes(true);
 
-    constexpr uint32_t Stretch = 1024;
-    const size_t pairEnd = (bits.size() + 2 * Stretch) / 8;
-    for (size_t tail = 0; tail <= 200; tail += 5) {
-        const size_t size = pairEnd + tail;
-        Bytes input(size, 0xFF);
-        std::copy(tree.begin(), tree.end(), input.begin());
-        const uint32_t count = 2000;
-        const Bytes expected = ReferenceDecoder(input).Decode(count);
-        // A block of exactly `size` bytes: nothing past it is addressable.
-        std::unique_ptr<uint8_t[]> exact(new uint8_t[size]);
-        std::copy(input.begin(), input.end(), exact.get());
-        HuffmanDecoder decoder(exact.get(), static_cast<uint32_t>(size), count, Stretch);
-        Bytes decoded;
-        for (auto block = decoder.NextBlock(); !block.empty(); block = decoder.NextBlock())
-            decoded.insert(decoded.end(), block.begin(), block.end());
-        EXPECT_FALSE(decoder.Malformed());
-        EXPECT_EQ(decoded, expected) << "input ends " << tail << " bytes past the stretches";
+    for (uint32_t stretch : {1024u, 64u}) {
+        const size_t roundEnd = (bits.Size() + HuffmanDecoder::Chains * stretch) / 8;
+        for (size_t tail = 0; tail <= 200; tail += 5) {
+            const size_t size = roundEnd + tail;
+            Bytes input(size, 0xFF);
+            std::copy(tree.begin(), tree.end(), input.begin());
+            const uint32_t count = 2000;
+            const Bytes expected = ReferenceDecoder(input).Decode(count);
+            // A block of exactly `size` bytes: nothing past it is addressable.
+            std::unique_ptr<uint8_t[]> exact(new uint8_t[size]);
+            std::copy(input.begin(), input.end(), exact.get());
+            HuffmanDecoder decoder(exact.get(), static_cast<uint32_t>(size), count, stretch);
+            Bytes decoded;
+            for (auto block = decoder.NextBlock(); !block.empty(); block = decoder.NextBlock())
+                decoded.insert(decoded.end(), block.begin(), block.end());
+            EXPECT_FALSE(decoder.Malformed());
+            EXPECT_EQ(decoded, expected)
+                << "stretch " << stretch << ", input ends " << tail << " bytes past the round";
+        }
+    }
+}
+
+// Random trees, shallow and deep (codes longer than one look-up), with repeated
+// symbols or not, coding random symbols; each stream whole, cut short and with
+// a corrupted byte, in a block of exactly its size.
+TEST(HuffmanDecoder, RandomTreesMatchTheBitByBitDecoder) {
+    std::mt19937 rng(11);
+    for (int round = 0; round < 60; ++round) {
+        const int maxDepth = round % 3 == 0 ? 9 : round % 3 == 1 ? 12 : 40;
+        const int internal = 1 + static_cast<int>(rng() % 255);
+        const int leafPercent = static_cast<int>(rng() % 50);
+        test::RandomTree tree(rng, maxDepth, internal, leafPercent, round % 4 != 0);
+        test::BitWriter bits = tree.bits;
+        const size_t count = 2000 + rng() % 20000;
+        tree.Code(rng, count, 1 + static_cast<int>(rng() % 40), bits);
+        const Bytes stream = bits.Bytes(rng() % 2 == 0);
+
+        std::vector<std::pair<std::string, Bytes>> inputs{{"whole", stream}};
+        inputs.push_back({"cut", Bytes(stream.begin(), stream.begin() + rng() % stream.size())});
+        Bytes corrupt = stream;
+        corrupt[rng() % corrupt.size()] = static_cast<uint8_t>(rng());
+        inputs.push_back({"corrupted", corrupt});
+        for (const auto& [what, input] : inputs) {
+            const auto symbols = static_cast<uint32_t>(count + rng() % 64);
+            const Bytes expected = ReferenceDecoder(input).Decode(symbols);
+            std::unique_ptr<uint8_t[]> exact(new uint8_t[input.size()]);
+            std::copy(input.begin(), input.end(), exact.get());
+            for (uint32_t stretch : {HuffmanDecoder::DefaultStretchBits, 777u, 64u}) {
+                HuffmanDecoder decoder(exact.get(), static_cast<uint32_t>(input.size()), symbols,
+                                       stretch);
+                Bytes decoded;
+                for (auto block = decoder.NextBlock(); !block.empty();
+                     block = decoder.NextBlock())
+                    decoded.insert(decoded.end(), block.begin(), block.end());
+                ASSERT_EQ(decoded, expected) << "tree " << round << ", " << what << ", stretch "
+                                             << stretch << ", depth up to " << maxDepth;
+            }
+        }
     }
 }
 
