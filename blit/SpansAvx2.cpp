@@ -26,8 +26,12 @@ inline Vec Zero() {
 inline Vec Splat(uint32_t v) {
     return _mm256_set1_epi16(static_cast<short>(v & 0xFFFF));
 }
+// Pixels loaded once into a register: the compiler would otherwise fold the
+// load into each instruction that reads them, loading them again for each.
 inline Vec Load(const uint16_t* p) {
-    return _mm256_loadu_si256(reinterpret_cast<const Vec*>(p));
+    Vec v = _mm256_loadu_si256(reinterpret_cast<const Vec*>(p));
+    asm("" : "+x"(v));
+    return v;
 }
 inline void Store(uint16_t* p, Vec v) {
     _mm256_storeu_si256(reinterpret_cast<Vec*>(p), v);
@@ -84,6 +88,10 @@ inline Vec SubSatU8(Vec a, Vec b) {
 }
 inline Vec SubSatU16(Vec a, Vec b) {
     return _mm256_subs_epu16(a, b);
+}
+// Signed 16-bit maximum.
+inline Vec MaxS16(Vec a, Vec b) {
+    return _mm256_max_epi16(a, b);
 }
 inline Vec MulHiU(Vec a, Vec b) {
     return _mm256_mulhi_epu16(a, b);

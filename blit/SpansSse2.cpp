@@ -17,8 +17,14 @@ inline Vec Zero() {
 inline Vec Splat(uint32_t v) {
     return _mm_set1_epi16(static_cast<short>(v & 0xFFFF));
 }
+// Pixels loaded once into a register: the compiler would otherwise fold the
+// load into each instruction that reads them, loading them again for each.
 inline Vec Load(const uint16_t* p) {
-    return _mm_loadu_si128(reinterpret_cast<const Vec*>(p));
+    Vec v = _mm_loadu_si128(reinterpret_cast<const Vec*>(p));
+#if defined(__x86_64__) || defined(__i386__)
+    asm("" : "+x"(v));
+#endif
+    return v;
 }
 inline void Store(uint16_t* p, Vec v) {
     _mm_storeu_si128(reinterpret_cast<Vec*>(p), v);
@@ -72,6 +78,10 @@ inline Vec SubSatU8(Vec a, Vec b) {
 }
 inline Vec SubSatU16(Vec a, Vec b) {
     return _mm_subs_epu16(a, b);
+}
+// Signed 16-bit maximum.
+inline Vec MaxS16(Vec a, Vec b) {
+    return _mm_max_epi16(a, b);
 }
 inline Vec MulHiU(Vec a, Vec b) {
     return _mm_mulhi_epu16(a, b);

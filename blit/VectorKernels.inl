@@ -27,14 +27,21 @@ inline bool RedAndBlueInOwnBytes(const BlendMasks& m) {
     return red >= 0 && blue >= 0 && red != blue && m.red <= 0xFFFF;
 }
 
+// Whether the vector subtract holds: red and blue in bytes of their own, and
+// green below the sign bit, so that the sign of a difference of green fields
+// tells that it clamps.
+inline bool SubtractFieldsFit(const BlendMasks& m) {
+    return RedAndBlueInOwnBytes(m) && m.green < 0x8000;
+}
+
 struct VectorMasks {
-    Vec lowBitClear, carryHalf, half, halfUp, fieldBits, green, redBlue, carryLow, thirtyOne,
-        unsaturated;
+    Vec lowBitClear, carryHalf, half, halfUp, fieldBits, green, redBlue, notRedBlue, carryLow,
+        thirtyOne, unsaturated;
 
     explicit VectorMasks(const BlendMasks& m)
         : lowBitClear(Splat(m.lowBitClear)), carryHalf(Splat(m.carry >> 1)), half(Splat(m.half)),
           halfUp(Splat(m.half << 1)), fieldBits(Splat(m.half ^ m.topBit)), green(Splat(m.green)),
-          redBlue(Splat(m.redBlue)), carryLow(Splat(m.carry >> 5)), thirtyOne(Splat(31)),
+          redBlue(Splat(m.redBlue)), notRedBlue(Splat(~m.redBlue)), carryLow(Splat(m.carry >> 5)), thirtyOne(Splat(31)),
           unsaturated(Splat(UnsaturatedBits(m))) {}
 
     // The field bits a saturation run leaves out: the low bit of a six-bit field.
@@ -59,13 +66,16 @@ inline Vec SatAdd(Vec a, Vec b, const VectorMasks& m) {
 }
 
 // The saturating subtract of the scalar form, field by field: red and blue
-// clamped at 0 by a byte subtract, green by a 16-bit one, and a six-bit
-// field's low bit, which the scalar form keeps even when it clamps, is always
-// the difference's low bit, a XOR b.
+// clamped at 0 by one byte subtract, each with the bits around it set in both
+// operands (they cancel, and a field that clamps takes them to 0 with it);
+// green as the plain difference of the green fields, negative where it
+// clamps, then the larger of it and its bits at a six-bit field's low bit
+// (which the scalar form keeps even when it clamps, the difference's low bit):
+// 0 or that bit where it clamps, the difference elsewhere.
 inline Vec SatSub(Vec a, Vec b, const VectorMasks& m) {
-    Vec redBlue = SubSatU8(And(a, m.redBlue), And(b, m.redBlue));
-    Vec green = SubSatU16(And(a, m.green), And(b, m.green));
-    return Or3(redBlue, green, XorAnd(a, b, m.unsaturated));
+    Vec redBlue = SubSatU8(Or(a, m.notRedBlue), Or(b, m.notRedBlue));
+    Vec green = Sub(And(a, m.green), And(b, m.green));
+    return Or(redBlue, MaxS16(green, And(green, m.unsaturated)));
 }
 
 // The 50 % mix, ((a >> 1) AND H) + ((b >> 1) AND H): with each field's low bit
@@ -234,7 +244,7 @@ template <bool Keyed, bool Subtract> struct Kernel<rules::AddSubtract<Keyed, Sub
     explicit Kernel(const Rule& r) : rule(r) {}
     bool Ok() const {
         return (rule.full || VectorWeight::Fits(rule.w)) && rule.saturationRunsOfFive &&
-               (!Subtract || RedAndBlueInOwnBytes(rule.masks));
+               (!Subtract || SubtractFieldsFit(rule.masks));
     }
     // Runs `loop` with the kernel for this rule's operand.
     template <class Loop> void With(Loop loop) const {
@@ -255,18 +265,18 @@ template <bool Keyed, bool Subtract> struct Kernel<rules::AddSubtract<Keyed, Sub
 // colour's fields.
 template <bool Subtract, bool LowBits> struct ColourOperandKernel {
     VectorMasks m;
-    Vec colour, low, keepLow, colourHigh, colourRedBlue, colourGreen, colourUnsaturated;
+    Vec colour, low, keepLow, colourHigh, colourOrNotRedBlue, colourGreen;
     ColourOperandKernel(const BlendMasks& masks, uint32_t c)
         : m(masks), colour(Splat(c)), low(Splat(c & ~masks.lowBitClear)),
           keepLow(Splat(masks.lowBitClear | (c & ~masks.lowBitClear))),
-          colourHigh(Splat(c & masks.lowBitClear)), colourRedBlue(Splat(c & masks.redBlue)),
-          colourGreen(Splat(c & masks.green)),
-          colourUnsaturated(Splat(c & VectorMasks::UnsaturatedBits(masks))) {}
+          colourHigh(Splat(c & masks.lowBitClear)), colourOrNotRedBlue(Splat(c | ~masks.redBlue)),
+          colourGreen(Splat(c & masks.green)) {}
     Vec operator()(Vec s) const {
         if constexpr (Subtract) {
-            Vec redBlue = SubSatU8(And(s, m.redBlue), colourRedBlue);
-            Vec green = SubSatU16(And(s, m.green), colourGreen);
-            return Or3(redBlue, green, XorAnd(s, colourUnsaturated, m.unsaturated));
+            // As SatSub, with the colour's parts worked out once.
+            Vec redBlue = SubSatU8(Or(s, m.notRedBlue), colourOrNotRedBlue);
+            Vec green = Sub(And(s, m.green), colourGreen);
+            return Or(redBlue, MaxS16(green, And(green, m.unsaturated)));
         } else if constexpr (LowBits) {
             Vec halved = Avg(And(s, keepLow), Or(And(s, low), colourHigh));
             return SaturateSum(Add(s, colour), halved, m);
@@ -281,7 +291,7 @@ template <bool Keyed, bool Subtract> struct Kernel<rules::ColourOperand<Keyed, S
     const Rule& rule;
     explicit Kernel(const Rule& r) : rule(r) {}
     bool Ok() const {
-        return rule.saturationRunsOfFive && (!Subtract || RedAndBlueInOwnBytes(rule.masks));
+        return rule.saturationRunsOfFive && (!Subtract || SubtractFieldsFit(rule.masks));
     }
     template <bool LowBits> struct Form {
         ColourOperandKernel<Subtract, LowBits> operand;
@@ -305,8 +315,13 @@ inline bool Disjoint(const uint16_t* a, const uint16_t* b, int32_t n) {
 }
 
 // The whole registers of a span; returns how many pixels it did.
-template <class K> int32_t VectorPart(uint16_t* d, const uint16_t* s, int32_t n, const K& kernel) {
+template <class K>
+int32_t VectorPart(uint16_t* d, const uint16_t* s, int32_t n, const K& kernelRef) {
     int32_t i = 0;
+    // A copy of the kernel on this frame: its constants then stay in registers
+    // (reached through the reference, each store might have changed them, and
+    // they would be loaded again for every register).
+    const K kernel = kernelRef;
     // Kernels that ignore the source do not load it.
     constexpr bool reads = [] {
         if constexpr (requires { K::ReadsSource; }) return K::ReadsSource;
