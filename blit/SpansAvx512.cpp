@@ -64,8 +64,9 @@ inline Vec Or(Vec a, Vec b) {
 inline Vec Xor(Vec a, Vec b) {
     return _mm512_xor_si512(a, b);
 }
+// (GCC 12's _mm512_andnot_si512 warns of an undefined operand of its own.)
 inline Vec AndNot(Vec mask, Vec b) {
-    return _mm512_andnot_si512(mask, b);
+    return _mm512_ternarylogic_epi32(mask, b, b, 0x0C);
 }
 inline Vec Select(Mask mask, Vec a, Vec b) {
     return _mm512_mask_blend_epi16(mask, b, a);
@@ -91,6 +92,9 @@ inline Vec MulLo(Vec a, Vec b) {
 }
 inline Vec Avg(Vec a, Vec b) {
     return _mm512_avg_epu16(a, b);
+}
+inline Vec AddSatU8(Vec a, Vec b) {
+    return _mm512_adds_epu8(a, b);
 }
 inline Vec SubSatU8(Vec a, Vec b) {
     return _mm512_subs_epu8(a, b);

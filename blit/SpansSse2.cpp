@@ -73,6 +73,9 @@ inline Vec MulLo(Vec a, Vec b) {
 inline Vec Avg(Vec a, Vec b) {
     return _mm_avg_epu16(a, b);
 }
+inline Vec AddSatU8(Vec a, Vec b) {
+    return _mm_adds_epu8(a, b);
+}
 inline Vec SubSatU8(Vec a, Vec b) {
     return _mm_subs_epu8(a, b);
 }

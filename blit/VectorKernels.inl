@@ -55,13 +55,25 @@ struct VectorMasks {
 // sum of the carries, h = ((x AND L) + 2y) / 2 with x = a XOR b, y = a AND b:
 // bits K >> 1 of h are the fields' own carries. Each carry moved to its
 // field's low bit, times 31, is that field's saturation run.
+#ifndef EXP_ADD
+#define EXP_ADD 0
+#endif
 inline Vec SaturateSum(Vec sum, Vec halved, const VectorMasks& m) {
+#if EXP_ADD & 2
+    Vec c = And(halved, m.carryHalf);
+    Vec sat = Sub(Add(c, c), ShiftRightU<4>(c));
+#else
     Vec sat = MulLo(And(ShiftRightU<4>(halved), m.carryLow), m.thirtyOne);
+#endif
     return Or(Sub(sum, sat), sat);
 }
 
 inline Vec SatAdd(Vec a, Vec b, const VectorMasks& m) {
+#if EXP_ADD & 1
+    Vec halved = Avg(And(a, Or(b, m.lowBitClear)), And(b, Or(a, m.lowBitClear)));
+#else
     Vec halved = Add(ShiftRightU<1>(XorAnd(a, b, m.lowBitClear)), And(a, b));
+#endif
     return SaturateSum(Add(a, b), halved, m);
 }
 
@@ -72,10 +84,37 @@ inline Vec SatAdd(Vec a, Vec b, const VectorMasks& m) {
 // clamps, then the larger of it and its bits at a six-bit field's low bit
 // (which the scalar form keeps even when it clamps, the difference's low bit):
 // 0 or that bit where it clamps, the difference elsewhere.
-inline Vec SatSub(Vec a, Vec b, const VectorMasks& m) {
-    Vec redBlue = SubSatU8(Or(a, m.notRedBlue), Or(b, m.notRedBlue));
-    Vec green = Sub(And(a, m.green), And(b, m.green));
+inline Vec SatSubFields(Vec a, Vec bRedBlue, Vec bGreen, const VectorMasks& m) {
+    Vec redBlue = SubSatU8(Or(a, m.notRedBlue), Or(bRedBlue, m.notRedBlue));
+    Vec green = Sub(And(a, m.green), bGreen);
     return Or(redBlue, MaxS16(green, And(green, m.unsaturated)));
+}
+
+inline Vec SatSub(Vec a, Vec b, const VectorMasks& m) {
+    return SatSubFields(a, b, And(b, m.green), m);
+}
+
+// Whether the saturating add of the scalar form is, field by field, the
+// clamped sum with a six-bit field's low bit kept as in SatSub, for operands
+// of which one has no green field full: red and blue in bytes of their own,
+// green below the sign bit, and no bit outside the fields (a bit outside them,
+// as bit 15 of 5-5-5, is the exclusive or of both pixels' bits in the scalar
+// form). A full green field of both pixels is the exception of the scalar
+// form: its carry reaches red.
+inline bool ClampedAddHolds(const BlendMasks& m) {
+    return SubtractFieldsFit(m) && ((m.red | m.green | m.blue) & 0xFFFF) == 0xFFFF;
+}
+
+// That add, with b's fields apart (b AND redBlue, b AND green) and b's green
+// field not full. Red and blue clamp in a byte add, each with the other bits
+// of its byte set in a (a field that clamps takes them to 255 with it, one
+// that does not carries none into them). Green is the complement of SatSub's
+// green for the complement of a: the room left above a's green, less b's,
+// is negative where the sum clamps.
+inline Vec SatAddFields(Vec a, Vec bRedBlue, Vec bGreen, const VectorMasks& m) {
+    Vec redBlue = AddSatU8(Or(a, m.notRedBlue), bRedBlue);
+    Vec room = Sub(AndNot(a, m.green), bGreen);
+    return AndNot(MaxS16(room, And(room, m.unsaturated)), redBlue);
 }
 
 // The 50 % mix, ((a >> 1) AND H) + ((b >> 1) AND H): with each field's low bit
@@ -97,14 +136,25 @@ struct VectorWeight {
           whole(Splat(weight == 32 ? 0xFFFF : 0)) {}
 };
 
-template <bool MayBeWhole> inline Vec Scale(Vec p, const VectorWeight& w, const VectorMasks& m) {
+// A pixel's red-and-blue and green fields, apart.
+struct Fields {
+    Vec redBlue, green;
+};
+
+template <bool MayBeWhole>
+inline Fields ScaledFields(Vec p, const VectorWeight& w, const VectorMasks& m) {
     Vec rb = And(p, m.redBlue), g = And(p, m.green);
     Vec srb = MulHiU(rb, w.factor), sg = MulHiU(g, w.factor);
     if constexpr (MayBeWhole) {
         srb = Add(srb, And(rb, w.whole));
         sg = Add(sg, And(g, w.whole));
     }
-    return Or(And(srb, m.redBlue), And(sg, m.green));
+    return {And(srb, m.redBlue), And(sg, m.green)};
+}
+
+template <bool MayBeWhole> inline Vec Scale(Vec p, const VectorWeight& w, const VectorMasks& m) {
+    const Fields f = ScaledFields<MayBeWhole>(p, w, m);
+    return Or(f.redBlue, f.green);
 }
 
 // Keyed kernels keep d where s is 0.
@@ -219,10 +269,11 @@ template <bool Keyed> struct Kernel<rules::Half<Keyed>> {
 };
 
 // The operand of an add or subtract: the source itself (alpha 256), or the
-// source weighted by w/32 with w below 32, or with w = 32 (which keeps the
-// channel fields but not bits outside them). Each is its own kernel, chosen
-// once per span.
-enum class Operand { Source, Weighted, WeightedMayBeWhole };
+// source weighted by w/32 with w below 32 (its fields kept apart, and for an
+// add, where ClampedAddHolds, added as clamped fields), or with w = 32 (which
+// keeps the channel fields but not bits outside them). Each is its own
+// kernel, chosen once per span.
+enum class Operand { Source, Weighted, WeightedClamped, WeightedMayBeWhole };
 
 template <bool Keyed, bool Subtract, Operand Kind> struct AddSubtractKernel {
     VectorMasks m;
@@ -230,10 +281,19 @@ template <bool Keyed, bool Subtract, Operand Kind> struct AddSubtractKernel {
     explicit AddSubtractKernel(const rules::AddSubtract<Keyed, Subtract>& r)
         : m(r.masks), weight(r.w) {}
     Vec operator()(Vec s, Vec d) const {
-        Vec operand = Kind == Operand::Source     ? s
-                      : Kind == Operand::Weighted ? Scale<false>(s, weight, m)
-                                                  : Scale<true>(s, weight, m);
-        Vec r = Subtract ? SatSub(d, operand, m) : SatAdd(d, operand, m);
+        Vec r;
+        if constexpr (Kind == Operand::Weighted && Subtract) {
+            const Fields operand = ScaledFields<false>(s, weight, m);
+            r = SatSubFields(d, operand.redBlue, operand.green, m);
+        } else if constexpr (Kind == Operand::WeightedClamped) {
+            const Fields operand = ScaledFields<false>(s, weight, m);
+            r = SatAddFields(d, operand.redBlue, operand.green, m);
+        } else {
+            Vec operand = Kind == Operand::Source     ? s
+                          : Kind == Operand::Weighted ? Scale<false>(s, weight, m)
+                                                      : Scale<true>(s, weight, m);
+            r = Subtract ? SatSub(d, operand, m) : SatAdd(d, operand, m);
+        }
         return Keep<Keyed>(s, d, r);
     }
 };
@@ -246,11 +306,19 @@ template <bool Keyed, bool Subtract> struct Kernel<rules::AddSubtract<Keyed, Sub
         return (rule.full || VectorWeight::Fits(rule.w)) && rule.saturationRunsOfFive &&
                (!Subtract || SubtractFieldsFit(rule.masks));
     }
-    // Runs `loop` with the kernel for this rule's operand.
+    // Runs `loop` with the kernel for this rule's operand. A source weighted
+    // below 32/32 has no green field full (at most 63 x 31 / 32): its add is
+    // the clamped one where that holds.
     template <class Loop> void With(Loop loop) const {
         if (rule.full) {
             loop(AddSubtractKernel<Keyed, Subtract, Operand::Source>(rule));
         } else if (rule.w < 32) {
+            if constexpr (!Subtract) {
+                if (ClampedAddHolds(rule.masks)) {
+                    loop(AddSubtractKernel<Keyed, false, Operand::WeightedClamped>(rule));
+                    return;
+                }
+            }
             loop(AddSubtractKernel<Keyed, Subtract, Operand::Weighted>(rule));
         } else {
             loop(AddSubtractKernel<Keyed, Subtract, Operand::WeightedMayBeWhole>(rule));
@@ -258,26 +326,29 @@ template <bool Keyed, bool Subtract> struct Kernel<rules::AddSubtract<Keyed, Sub
     }
 };
 
-// A constant colour c added to or taken from the source. Its parts are worked
-// out once: for the add, the halved carry sum is the average of
-// s AND (L OR cl) and (s AND cl) OR (c AND L), cl being c's bits at the
-// fields' low bits (without them, of s AND L and c); for the subtract, the
-// colour's fields.
-template <bool Subtract, bool LowBits> struct ColourOperandKernel {
+// A constant colour c added to or taken from the source, its parts worked out
+// once. The subtract is SatSub's. The add is SatAddFields' where that holds
+// (Clamped: c's green field not full); otherwise the halved carry sum is the
+// average of s AND (L OR cl) and (s AND cl) OR (c AND L), cl being c's bits
+// at the fields' low bits (without them, of s AND L and c).
+enum class ColourForm { Subtract, Clamped, Carries, CarriesLowBits };
+
+template <ColourForm Form> struct ColourOperandKernel {
     VectorMasks m;
-    Vec colour, low, keepLow, colourHigh, colourOrNotRedBlue, colourGreen;
+    Vec colour, low, keepLow, colourHigh, colourOrNotRedBlue, colourRedBlue, colourGreen;
     ColourOperandKernel(const BlendMasks& masks, uint32_t c)
         : m(masks), colour(Splat(c)), low(Splat(c & ~masks.lowBitClear)),
           keepLow(Splat(masks.lowBitClear | (c & ~masks.lowBitClear))),
           colourHigh(Splat(c & masks.lowBitClear)), colourOrNotRedBlue(Splat(c | ~masks.redBlue)),
-          colourGreen(Splat(c & masks.green)) {}
+          colourRedBlue(Splat(c & masks.redBlue)), colourGreen(Splat(c & masks.green)) {}
     Vec operator()(Vec s) const {
-        if constexpr (Subtract) {
-            // As SatSub, with the colour's parts worked out once.
+        if constexpr (Form == ColourForm::Subtract) {
             Vec redBlue = SubSatU8(Or(s, m.notRedBlue), colourOrNotRedBlue);
             Vec green = Sub(And(s, m.green), colourGreen);
             return Or(redBlue, MaxS16(green, And(green, m.unsaturated)));
-        } else if constexpr (LowBits) {
+        } else if constexpr (Form == ColourForm::Clamped) {
+            return SatAddFields(s, colourRedBlue, colourGreen, m);
+        } else if constexpr (Form == ColourForm::CarriesLowBits) {
             Vec halved = Avg(And(s, keepLow), Or(And(s, low), colourHigh));
             return SaturateSum(Add(s, colour), halved, m);
         } else {
@@ -293,16 +364,20 @@ template <bool Keyed, bool Subtract> struct Kernel<rules::ColourOperand<Keyed, S
     bool Ok() const {
         return rule.saturationRunsOfFive && (!Subtract || SubtractFieldsFit(rule.masks));
     }
-    template <bool LowBits> struct Form {
-        ColourOperandKernel<Subtract, LowBits> operand;
+    template <ColourForm F> struct Form {
+        ColourOperandKernel<F> operand;
         Vec operator()(Vec s, Vec d) const { return Keep<Keyed>(s, d, operand(s)); }
     };
     template <class Loop> void With(Loop loop) const {
         const uint32_t c = rule.colour & 0xFFFF;
-        if (Subtract || (c & ~rule.masks.lowBitClear) == 0) {
-            loop(Form<false>{{rule.masks, c}});
+        if constexpr (Subtract) {
+            loop(Form<ColourForm::Subtract>{{rule.masks, c}});
+        } else if ((c & rule.masks.green) != rule.masks.green && ClampedAddHolds(rule.masks)) {
+            loop(Form<ColourForm::Clamped>{{rule.masks, c}});
+        } else if ((c & ~rule.masks.lowBitClear) == 0) {
+            loop(Form<ColourForm::Carries>{{rule.masks, c}});
         } else {
-            loop(Form<true>{{rule.masks, c}});
+            loop(Form<ColourForm::CarriesLowBits>{{rule.masks, c}});
         }
     }
 };
@@ -327,12 +402,26 @@ int32_t VectorPart(uint16_t* d, const uint16_t* s, int32_t n, const K& kernelRef
         if constexpr (requires { K::ReadsSource; }) return K::ReadsSource;
         return true;
     }();
+    // A source that starts less than four registers before its destination,
+    // within it, reads pixels that pixel by pixel would already have been
+    // written: all of it then goes pixel by pixel.
+    if (reads) {
+        const auto from = reinterpret_cast<uintptr_t>(s), to = reinterpret_cast<uintptr_t>(d);
+        const auto behind = (to - from) / sizeof(uint16_t);
+        if (to > from && behind < static_cast<uintptr_t>(n) && behind < 4 * Lanes) return 0;
+    }
     auto source = [s](int32_t at) { return reads ? Load(s + at) : Zero(); };
-    for (; i + 2 * Lanes <= n; i += 2 * Lanes) {
-        Vec s0 = source(i), s1 = source(i + Lanes);
-        Vec d0 = Load(d + i), d1 = Load(d + i + Lanes);
+    // Four registers a step: their loads ahead of the stores, and enough
+    // independent work to hide each kernel's latency.
+    for (; i + 4 * Lanes <= n; i += 4 * Lanes) {
+        Vec s0 = source(i), s1 = source(i + Lanes), s2 = source(i + 2 * Lanes),
+            s3 = source(i + 3 * Lanes);
+        Vec d0 = Load(d + i), d1 = Load(d + i + Lanes), d2 = Load(d + i + 2 * Lanes),
+            d3 = Load(d + i + 3 * Lanes);
         Store(d + i, kernel(s0, d0));
         Store(d + i + Lanes, kernel(s1, d1));
+        Store(d + i + 2 * Lanes, kernel(s2, d2));
+        Store(d + i + 3 * Lanes, kernel(s3, d3));
     }
     for (; i + Lanes <= n; i += Lanes)
         Store(d + i, kernel(source(i), Load(d + i)));
@@ -347,7 +436,7 @@ int32_t VectorPart(uint16_t* d, const uint16_t* s, int32_t n, const K& kernelRef
     return i;
 }
 
-// One span of a row: two registers per step, then one, then the rest in one
+// One span of a row: four registers per step, then one, then the rest in one
 // masked step where the set has it, else pixel by pixel through the rule itself. A kernel with a
 // With member picks its specialised form first.
 template <class Rule> void Span(uint16_t* d, const uint16_t* s, int32_t n, const Rule& rule) {
