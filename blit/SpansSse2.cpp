@@ -29,12 +29,13 @@ inline Vec Load(const uint16_t* p) {
 inline void Store(uint16_t* p, Vec v) {
     _mm_storeu_si128(reinterpret_cast<Vec*>(p), v);
 }
-// Each pixel of v twice: the first half of v, then the second.
-inline Vec DoubleLow(Vec v) {
-    return _mm_unpacklo_epi16(v, v);
-}
-inline Vec DoubleHigh(Vec v) {
-    return _mm_unpackhi_epi16(v, v);
+// Each of the Lanes pixels at p twice: the first half of them, then the second.
+struct Doubled {
+    Vec low, high;
+};
+inline Doubled LoadDoubled(const uint16_t* p) {
+    Vec v = Load(p);
+    return {_mm_unpacklo_epi16(v, v), _mm_unpackhi_epi16(v, v)};
 }
 inline Vec And(Vec a, Vec b) {
     return _mm_and_si128(a, b);

@@ -1,14 +1,16 @@
 // The vector forms of the blend rules and the span loop that runs them, written
 // once for every instruction set. A file that includes this one first opens
 // its instruction set's namespace and defines, for its register type Vec of
-// Lanes 16-bit pixels: Zero, Splat, Load, Store, And, Or, Xor, AndNot (NOT
+// Lanes 16-bit pixels: Zero, Splat, Load, Store, LoadDoubled (a register's
+// worth of pixels, each twice, as two registers), And, Or, Xor, AndNot (NOT
 // mask AND b), XorAnd ((a XOR b) AND m), Or3, Select (lanes of an
 // all-ones-or-zero mask take a, the others b), Add, Sub, CmpEq, MulHiU,
-// MulLo, Avg (unsigned, rounding up), the unsigned saturating SubSatU8 and
-// SubSatU16, and the shift ShiftRightU<n>. A set may keep lane masks (from
-// CmpEq) in a type of their own, with Select and And taking them. MaskedTail
-// says whether it ends a span with one masked step, TailStep(d, s, n, kernel,
-// readsSource), instead of pixel by pixel.
+// MulLo, Avg (unsigned, rounding up), the unsigned saturating AddSatU8,
+// SubSatU8 and SubSatU16, the signed maximum MaxS16, and the shift
+// ShiftRightU<n>. A set may keep lane masks (from CmpEq) in a type of its own,
+// with Select and And taking them. MaskedTail says whether it ends a span with
+// one masked step, TailStep(d, s, n, kernel, readsSource), instead of pixel by
+// pixel.
 // Each vector form gives exactly the low 16 bits of its scalar form in
 // PixelOps.h.
 //
@@ -514,45 +516,56 @@ void SpanRows(uint16_t* const* dRows, int32_t dx, const uint16_t* const* sRows, 
     }
 }
 
-// A span of 2n destination pixels from n source pixels, each source pixel
-// twice, for rules that do not look at the position; into `second` as well
-// (another row, the same source row) unless it is null.
+// The h rows of a stretch to twice the width (row j: n pixels of
+// sRows[rowOf[j]] + sx, each twice, onto dRows[j] + dx) for a rule that does
+// not look at the position, the kernel built once for them all. A source row
+// shown by two rows in a row is read once for both.
 template <class Rule>
-void SpanDoubled(uint16_t* d, uint16_t* second, const uint16_t* s, int32_t n, const Rule& rule) {
-    int32_t k = 0;
-    const Kernel<Rule> kernel(rule);
-    auto loop = [&](const auto& local) {
-        auto blend = [&](uint16_t* row, Vec lo, Vec hi) {
-            Vec d0 = Load(row + 2 * k), d1 = Load(row + 2 * k + Lanes);
-            Store(row + 2 * k, local(lo, d0));
-            Store(row + 2 * k + Lanes, local(hi, d1));
+void SpanDoubledRows(uint16_t* const* dRows, int32_t dx, const uint16_t* const* sRows,
+                     const int32_t* rowOf, int32_t sx, int32_t h, int32_t n, const Rule& rule) {
+    // With a kernel (nullptr for none: pixel by pixel).
+    auto rows = [&](const auto& kernelRef) {
+        const auto kernel = kernelRef;
+        auto blend = [&kernel](uint16_t* row, const Doubled& v) {
+            if constexpr (requires { kernel(v.low, v.low); }) {
+                Vec d0 = Load(row), d1 = Load(row + Lanes);
+                Store(row, kernel(v.low, d0));
+                Store(row + Lanes, kernel(v.high, d1));
+            }
         };
-        if (second) {
-            for (; k + Lanes <= n; k += Lanes) {
-                Vec v = Load(s + k);
-                blend(d, DoubleLow(v), DoubleHigh(v));
-                blend(second, DoubleLow(v), DoubleHigh(v));
+        constexpr bool vector = requires { kernel(Zero(), Zero()); };
+        for (int32_t j = 0; j < h; ++j) {
+            const uint16_t* s = sRows[rowOf[j]] + sx;
+            uint16_t* d = dRows[j] + dx;
+            uint16_t* second = j + 1 < h && rowOf[j + 1] == rowOf[j] ? dRows[j + 1] + dx : nullptr;
+            int32_t k = 0;
+            if (vector && second) {
+                for (; k + Lanes <= n; k += Lanes) {
+                    const Doubled v = LoadDoubled(s + k);
+                    blend(d + 2 * k, v);
+                    blend(second + 2 * k, v);
+                }
+            } else if (vector) {
+                for (; k + Lanes <= n; k += Lanes)
+                    blend(d + 2 * k, LoadDoubled(s + k));
             }
-        } else {
-            for (; k + Lanes <= n; k += Lanes) {
-                Vec v = Load(s + k);
-                blend(d, DoubleLow(v), DoubleHigh(v));
+            for (; k < n; ++k) {
+                for (uint16_t* row : {d, second}) {
+                    if (!row) continue;
+                    row[2 * k] = rule.Pixel(s[k], row[2 * k], 2 * k);
+                    row[2 * k + 1] = rule.Pixel(s[k], row[2 * k + 1], 2 * k + 1);
+                }
             }
+            j += second ? 1 : 0;
         }
     };
-    if (kernel.Ok()) {
-        if constexpr (requires { kernel.With([](const auto&) {}); }) {
-            kernel.With([&](const auto local) { loop(local); });
-        } else {
-            loop(kernel);
-        }
-    }
-    for (; k < n; ++k) {
-        for (uint16_t* row : {d, second}) {
-            if (!row) continue;
-            row[2 * k] = rule.Pixel(s[k], row[2 * k], 2 * k);
-            row[2 * k + 1] = rule.Pixel(s[k], row[2 * k + 1], 2 * k + 1);
-        }
+    const Kernel<Rule> kernel(rule);
+    if (!kernel.Ok()) {
+        rows(nullptr);
+    } else if constexpr (requires { kernel.With([](const auto&) {}); }) {
+        kernel.With([&](const auto local) { rows(local); });
+    } else {
+        rows(kernel);
     }
 }
 
@@ -579,44 +592,48 @@ template void Span(uint16_t*, const uint16_t*, int32_t, const rules::ColourOpera
 template void Span(uint16_t*, const uint16_t*, int32_t, const rules::ColourOperand<false, true>&);
 template void Span(uint16_t*, const uint16_t*, int32_t, const rules::ColourOperand<true, false>&);
 template void Span(uint16_t*, const uint16_t*, int32_t, const rules::ColourOperand<true, true>&);
-template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t, const rules::KeyedCopy&);
-template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t, const rules::Silhouette&);
-template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
-                          const rules::Alpha<false, false, false>&);
-template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
-                          const rules::Alpha<false, false, true>&);
-template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
-                          const rules::Alpha<false, true, false>&);
-template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
-                          const rules::Alpha<false, true, true>&);
-template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
-                          const rules::Alpha<true, false, false>&);
-template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
-                          const rules::Alpha<true, false, true>&);
-template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
-                          const rules::Alpha<true, true, false>&);
-template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
-                          const rules::Alpha<true, true, true>&);
-template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t, const rules::Tint&);
-template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
-                          const rules::Half<false>&);
-template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t, const rules::Half<true>&);
-template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
-                          const rules::AddSubtract<false, false>&);
-template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
-                          const rules::AddSubtract<false, true>&);
-template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
-                          const rules::AddSubtract<true, false>&);
-template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
-                          const rules::AddSubtract<true, true>&);
-template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
-                          const rules::ColourOperand<false, false>&);
-template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
-                          const rules::ColourOperand<false, true>&);
-template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
-                          const rules::ColourOperand<true, false>&);
-template void SpanDoubled(uint16_t*, uint16_t*, const uint16_t*, int32_t,
-                          const rules::ColourOperand<true, true>&);
+template void SpanDoubledRows(uint16_t* const*, int32_t, const uint16_t* const*, const int32_t*,
+                              int32_t, int32_t, int32_t, const rules::KeyedCopy&);
+template void SpanDoubledRows(uint16_t* const*, int32_t, const uint16_t* const*, const int32_t*,
+                              int32_t, int32_t, int32_t, const rules::Silhouette&);
+template void SpanDoubledRows(uint16_t* const*, int32_t, const uint16_t* const*, const int32_t*,
+                              int32_t, int32_t, int32_t, const rules::Alpha<false, false, false>&);
+template void SpanDoubledRows(uint16_t* const*, int32_t, const uint16_t* const*, const int32_t*,
+                              int32_t, int32_t, int32_t, const rules::Alpha<false, false, true>&);
+template void SpanDoubledRows(uint16_t* const*, int32_t, const uint16_t* const*, const int32_t*,
+                              int32_t, int32_t, int32_t, const rules::Alpha<false, true, false>&);
+template void SpanDoubledRows(uint16_t* const*, int32_t, const uint16_t* const*, const int32_t*,
+                              int32_t, int32_t, int32_t, const rules::Alpha<false, true, true>&);
+template void SpanDoubledRows(uint16_t* const*, int32_t, const uint16_t* const*, const int32_t*,
+                              int32_t, int32_t, int32_t, const rules::Alpha<true, false, false>&);
+template void SpanDoubledRows(uint16_t* const*, int32_t, const uint16_t* const*, const int32_t*,
+                              int32_t, int32_t, int32_t, const rules::Alpha<true, false, true>&);
+template void SpanDoubledRows(uint16_t* const*, int32_t, const uint16_t* const*, const int32_t*,
+                              int32_t, int32_t, int32_t, const rules::Alpha<true, true, false>&);
+template void SpanDoubledRows(uint16_t* const*, int32_t, const uint16_t* const*, const int32_t*,
+                              int32_t, int32_t, int32_t, const rules::Alpha<true, true, true>&);
+template void SpanDoubledRows(uint16_t* const*, int32_t, const uint16_t* const*, const int32_t*,
+                              int32_t, int32_t, int32_t, const rules::Tint&);
+template void SpanDoubledRows(uint16_t* const*, int32_t, const uint16_t* const*, const int32_t*,
+                              int32_t, int32_t, int32_t, const rules::Half<false>&);
+template void SpanDoubledRows(uint16_t* const*, int32_t, const uint16_t* const*, const int32_t*,
+                              int32_t, int32_t, int32_t, const rules::Half<true>&);
+template void SpanDoubledRows(uint16_t* const*, int32_t, const uint16_t* const*, const int32_t*,
+                              int32_t, int32_t, int32_t, const rules::AddSubtract<false, false>&);
+template void SpanDoubledRows(uint16_t* const*, int32_t, const uint16_t* const*, const int32_t*,
+                              int32_t, int32_t, int32_t, const rules::AddSubtract<false, true>&);
+template void SpanDoubledRows(uint16_t* const*, int32_t, const uint16_t* const*, const int32_t*,
+                              int32_t, int32_t, int32_t, const rules::AddSubtract<true, false>&);
+template void SpanDoubledRows(uint16_t* const*, int32_t, const uint16_t* const*, const int32_t*,
+                              int32_t, int32_t, int32_t, const rules::AddSubtract<true, true>&);
+template void SpanDoubledRows(uint16_t* const*, int32_t, const uint16_t* const*, const int32_t*,
+                              int32_t, int32_t, int32_t, const rules::ColourOperand<false, false>&);
+template void SpanDoubledRows(uint16_t* const*, int32_t, const uint16_t* const*, const int32_t*,
+                              int32_t, int32_t, int32_t, const rules::ColourOperand<false, true>&);
+template void SpanDoubledRows(uint16_t* const*, int32_t, const uint16_t* const*, const int32_t*,
+                              int32_t, int32_t, int32_t, const rules::ColourOperand<true, false>&);
+template void SpanDoubledRows(uint16_t* const*, int32_t, const uint16_t* const*, const int32_t*,
+                              int32_t, int32_t, int32_t, const rules::ColourOperand<true, true>&);
 template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
                        uint16_t*, const rules::KeyedCopy&);
 template void SpanRows(uint16_t* const*, int32_t, const uint16_t* const*, int32_t, int32_t, int32_t,
