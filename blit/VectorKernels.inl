@@ -57,25 +57,13 @@ struct VectorMasks {
 // sum of the carries, h = ((x AND L) + 2y) / 2 with x = a XOR b, y = a AND b:
 // bits K >> 1 of h are the fields' own carries. Each carry moved to its
 // field's low bit, times 31, is that field's saturation run.
-#ifndef EXP_ADD
-#define EXP_ADD 0
-#endif
 inline Vec SaturateSum(Vec sum, Vec halved, const VectorMasks& m) {
-#if EXP_ADD & 2
-    Vec c = And(halved, m.carryHalf);
-    Vec sat = Sub(Add(c, c), ShiftRightU<4>(c));
-#else
     Vec sat = MulLo(And(ShiftRightU<4>(halved), m.carryLow), m.thirtyOne);
-#endif
     return Or(Sub(sum, sat), sat);
 }
 
 inline Vec SatAdd(Vec a, Vec b, const VectorMasks& m) {
-#if EXP_ADD & 1
-    Vec halved = Avg(And(a, Or(b, m.lowBitClear)), And(b, Or(a, m.lowBitClear)));
-#else
     Vec halved = Add(ShiftRightU<1>(XorAnd(a, b, m.lowBitClear)), And(a, b));
-#endif
     return SaturateSum(Add(a, b), halved, m);
 }
 
@@ -85,7 +73,9 @@ inline Vec SatAdd(Vec a, Vec b, const VectorMasks& m) {
 // green as the plain difference of the green fields, negative where it
 // clamps, then the larger of it and its bits at a six-bit field's low bit
 // (which the scalar form keeps even when it clamps, the difference's low bit):
-// 0 or that bit where it clamps, the difference elsewhere.
+// 0 or that bit where it clamps, the difference elsewhere. Nine operations a
+// register. Of bRedBlue only red and blue count (b itself will do); bGreen is
+// b AND green.
 inline Vec SatSubFields(Vec a, Vec bRedBlue, Vec bGreen, const VectorMasks& m) {
     Vec redBlue = SubSatU8(Or(a, m.notRedBlue), Or(bRedBlue, m.notRedBlue));
     Vec green = Sub(And(a, m.green), bGreen);
