@@ -58,27 +58,29 @@ constexpr bool HasDoubledVector =
     typename Rule::FillOnly;
 };
 
-// 2n destination pixels from n source pixels, each twice, into d and into
-// `second` unless it is null: on a vector path without a widened copy of the
-// row; false (nothing done) where the rule or the path has no such loop.
+// The h rows of a stretch to twice the width: row j shows source row
+// sRows[rowOf[j]] from column sx, n pixels each twice, at dRows[j] + dx. On a
+// vector path, without a widened copy of each row; false (nothing done) where
+// the rule or the path has no such loop.
 template <class Rule>
-inline bool BlendSpanDoubled(uint16_t* d, uint16_t* second, const uint16_t* s, int32_t n,
+inline bool BlendRowsDoubled(uint16_t* const* dRows, int32_t dx, const uint16_t* const* sRows,
+                             const int32_t* rowOf, int32_t sx, int32_t h, int32_t n,
                              const Rule& rule) {
     if constexpr (HasDoubledVector<Rule>) {
         switch (ActiveBlitPath()) {
 #ifdef TORIVELA_BLIT_AVX512
         case BlitPath::Avx512:
-            avx512::SpanDoubled(d, second, s, n, rule);
+            avx512::SpanDoubledRows(dRows, dx, sRows, rowOf, sx, h, n, rule);
             return true;
 #endif
 #ifdef TORIVELA_BLIT_AVX2
         case BlitPath::Avx2:
-            avx2::SpanDoubled(d, second, s, n, rule);
+            avx2::SpanDoubledRows(dRows, dx, sRows, rowOf, sx, h, n, rule);
             return true;
 #endif
 #ifdef TORIVELA_BLIT_SSE2
         case BlitPath::Sse2:
-            sse2::SpanDoubled(d, second, s, n, rule);
+            sse2::SpanDoubledRows(dRows, dx, sRows, rowOf, sx, h, n, rule);
             return true;
 #endif
         default:

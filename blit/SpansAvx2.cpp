@@ -26,21 +26,29 @@ inline Vec Zero() {
 inline Vec Splat(uint32_t v) {
     return _mm256_set1_epi16(static_cast<short>(v & 0xFFFF));
 }
+// Pixels loaded once into a register: the compiler would otherwise fold the
+// load into each instruction that reads them, loading them again for each.
 inline Vec Load(const uint16_t* p) {
-    return _mm256_loadu_si256(reinterpret_cast<const Vec*>(p));
+    Vec v = _mm256_loadu_si256(reinterpret_cast<const Vec*>(p));
+    asm("" : "+x"(v));
+    return v;
 }
 inline void Store(uint16_t* p, Vec v) {
     _mm256_storeu_si256(reinterpret_cast<Vec*>(p), v);
 }
-// Each pixel of v twice: the first half of v, then the second (the unpacks
-// work within 128-bit halves, so each quarter is first moved to its half).
-inline Vec DoubleLow(Vec v) {
-    Vec q = _mm256_permute4x64_epi64(v, 0x50);
-    return _mm256_unpacklo_epi16(q, q);
-}
-inline Vec DoubleHigh(Vec v) {
-    Vec q = _mm256_permute4x64_epi64(v, 0xFA);
-    return _mm256_unpacklo_epi16(q, q);
+// Each of the Lanes pixels at p twice: the first half of them, then the
+// second. Each half is loaded into both 128-bit lanes (a load, no shuffle),
+// and one byte shuffle doubles four pixels into each lane.
+struct Doubled {
+    Vec low, high;
+};
+inline Doubled LoadDoubled(const uint16_t* p) {
+    const Vec twice = _mm256_setr_epi8(0, 1, 0, 1, 2, 3, 2, 3, 4, 5, 4, 5, 6, 7, 6, 7, 8, 9, 8, 9,
+                                       10, 11, 10, 11, 12, 13, 12, 13, 14, 15, 14, 15);
+    const Vec low = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    const Vec high =
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8)));
+    return {_mm256_shuffle_epi8(low, twice), _mm256_shuffle_epi8(high, twice)};
 }
 inline Vec And(Vec a, Vec b) {
     return _mm256_and_si256(a, b);
@@ -79,11 +87,18 @@ inline Vec MulLo(Vec a, Vec b) {
 inline Vec Avg(Vec a, Vec b) {
     return _mm256_avg_epu16(a, b);
 }
+inline Vec AddSatU8(Vec a, Vec b) {
+    return _mm256_adds_epu8(a, b);
+}
 inline Vec SubSatU8(Vec a, Vec b) {
     return _mm256_subs_epu8(a, b);
 }
 inline Vec SubSatU16(Vec a, Vec b) {
     return _mm256_subs_epu16(a, b);
+}
+// Signed 16-bit maximum.
+inline Vec MaxS16(Vec a, Vec b) {
+    return _mm256_max_epi16(a, b);
 }
 inline Vec MulHiU(Vec a, Vec b) {
     return _mm256_mulhi_epu16(a, b);

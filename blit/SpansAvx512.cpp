@@ -28,24 +28,30 @@ inline Vec Zero() {
 inline Vec Splat(uint32_t v) {
     return _mm512_set1_epi16(static_cast<short>(v & 0xFFFF));
 }
+// Pixels loaded once into a register: the compiler would otherwise fold the
+// load into each instruction that reads them, loading them again for each.
 inline Vec Load(const uint16_t* p) {
-    return _mm512_loadu_si512(p);
+    Vec v = _mm512_loadu_si512(p);
+    asm("" : "+v"(v));
+    return v;
 }
 inline void Store(uint16_t* p, Vec v) {
     _mm512_storeu_si512(p, v);
 }
-// Each pixel of v twice: the first half of v, then the second, through one
-// word permutation each (lane i takes pixel i / 2 of its half).
-inline Vec DoubleLow(Vec v) {
-    const Vec index = _mm512_set_epi16(15, 15, 14, 14, 13, 13, 12, 12, 11, 11, 10, 10, 9, 9, 8, 8,
-                                       7, 7, 6, 6, 5, 5, 4, 4, 3, 3, 2, 2, 1, 1, 0, 0);
-    return _mm512_permutexvar_epi16(index, v);
-}
-inline Vec DoubleHigh(Vec v) {
-    const Vec index =
+// Each of the Lanes pixels at p twice: the first half of them, then the
+// second, through one word permutation each (lane i takes pixel i / 2 of its
+// half).
+struct Doubled {
+    Vec low, high;
+};
+inline Doubled LoadDoubled(const uint16_t* p) {
+    const Vec lowIndex = _mm512_set_epi16(15, 15, 14, 14, 13, 13, 12, 12, 11, 11, 10, 10, 9, 9, 8,
+                                          8, 7, 7, 6, 6, 5, 5, 4, 4, 3, 3, 2, 2, 1, 1, 0, 0);
+    const Vec highIndex =
         _mm512_set_epi16(31, 31, 30, 30, 29, 29, 28, 28, 27, 27, 26, 26, 25, 25, 24, 24, 23, 23, 22,
                          22, 21, 21, 20, 20, 19, 19, 18, 18, 17, 17, 16, 16);
-    return _mm512_permutexvar_epi16(index, v);
+    const Vec v = Load(p);
+    return {_mm512_permutexvar_epi16(lowIndex, v), _mm512_permutexvar_epi16(highIndex, v)};
 }
 inline Vec And(Vec a, Vec b) {
     return _mm512_and_si512(a, b);
@@ -60,8 +66,9 @@ inline Vec Or(Vec a, Vec b) {
 inline Vec Xor(Vec a, Vec b) {
     return _mm512_xor_si512(a, b);
 }
+// (GCC 12's _mm512_andnot_si512 warns of an undefined operand of its own.)
 inline Vec AndNot(Vec mask, Vec b) {
-    return _mm512_andnot_si512(mask, b);
+    return _mm512_ternarylogic_epi32(mask, b, b, 0x0C);
 }
 inline Vec Select(Mask mask, Vec a, Vec b) {
     return _mm512_mask_blend_epi16(mask, b, a);
@@ -88,11 +95,18 @@ inline Vec MulLo(Vec a, Vec b) {
 inline Vec Avg(Vec a, Vec b) {
     return _mm512_avg_epu16(a, b);
 }
+inline Vec AddSatU8(Vec a, Vec b) {
+    return _mm512_adds_epu8(a, b);
+}
 inline Vec SubSatU8(Vec a, Vec b) {
     return _mm512_subs_epu8(a, b);
 }
 inline Vec SubSatU16(Vec a, Vec b) {
     return _mm512_subs_epu16(a, b);
+}
+// Signed 16-bit maximum.
+inline Vec MaxS16(Vec a, Vec b) {
+    return _mm512_max_epi16(a, b);
 }
 inline Vec MulHiU(Vec a, Vec b) {
     return _mm512_mulhi_epu16(a, b);

@@ -17,18 +17,25 @@ inline Vec Zero() {
 inline Vec Splat(uint32_t v) {
     return _mm_set1_epi16(static_cast<short>(v & 0xFFFF));
 }
+// Pixels loaded once into a register: the compiler would otherwise fold the
+// load into each instruction that reads them, loading them again for each.
 inline Vec Load(const uint16_t* p) {
-    return _mm_loadu_si128(reinterpret_cast<const Vec*>(p));
+    Vec v = _mm_loadu_si128(reinterpret_cast<const Vec*>(p));
+#if defined(__x86_64__) || defined(__i386__)
+    asm("" : "+x"(v));
+#endif
+    return v;
 }
 inline void Store(uint16_t* p, Vec v) {
     _mm_storeu_si128(reinterpret_cast<Vec*>(p), v);
 }
-// Each pixel of v twice: the first half of v, then the second.
-inline Vec DoubleLow(Vec v) {
-    return _mm_unpacklo_epi16(v, v);
-}
-inline Vec DoubleHigh(Vec v) {
-    return _mm_unpackhi_epi16(v, v);
+// Each of the Lanes pixels at p twice: the first half of them, then the second.
+struct Doubled {
+    Vec low, high;
+};
+inline Doubled LoadDoubled(const uint16_t* p) {
+    Vec v = Load(p);
+    return {_mm_unpacklo_epi16(v, v), _mm_unpackhi_epi16(v, v)};
 }
 inline Vec And(Vec a, Vec b) {
     return _mm_and_si128(a, b);
@@ -67,11 +74,18 @@ inline Vec MulLo(Vec a, Vec b) {
 inline Vec Avg(Vec a, Vec b) {
     return _mm_avg_epu16(a, b);
 }
+inline Vec AddSatU8(Vec a, Vec b) {
+    return _mm_adds_epu8(a, b);
+}
 inline Vec SubSatU8(Vec a, Vec b) {
     return _mm_subs_epu8(a, b);
 }
 inline Vec SubSatU16(Vec a, Vec b) {
     return _mm_subs_epu16(a, b);
+}
+// Signed 16-bit maximum.
+inline Vec MaxS16(Vec a, Vec b) {
+    return _mm_max_epi16(a, b);
 }
 inline Vec MulHiU(Vec a, Vec b) {
     return _mm_mulhi_epu16(a, b);

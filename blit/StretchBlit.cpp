@@ -26,9 +26,20 @@ namespace {
 const int32_t* NearestTable(std::vector<int32_t>& table, int32_t start, int32_t size, int32_t n,
                             bool reversed) {
     if (table.size() < static_cast<size_t>(n)) table.resize(static_cast<size_t>(n));
-    const int32_t quotient = size / n, remainder = size % n;
     const int32_t sign = reversed ? -1 : 1;
-    int32_t pos = start, acc = 0;
+    int32_t pos = start;
+    // n a whole multiple of size (a stretch to a whole number of times the
+    // size, or the same size): each position that many times in a row.
+    if (size > 0 && n % size == 0) {
+        const int32_t times = n / size;
+        int32_t* out = table.data();
+        for (int32_t p = 0; p < size; ++p, pos += sign)
+            for (int32_t t = 0; t < times; ++t)
+                *out++ = pos;
+        return table.data();
+    }
+    const int32_t quotient = size / n, remainder = size % n;
+    int32_t acc = 0;
     for (int32_t i = 0; i < n; ++i) {
         table[i] = pos;
         acc += remainder;
@@ -73,6 +84,13 @@ void DoubleRow(uint16_t* out, const uint16_t* s, int32_t n) {
 // Widens each source row (once per distinct source row) and blends it as one
 // span.
 template <class Rule> void RunStretched(const StretchJob& job, Rule rule) {
+    // Doubled straight from the source rows where a source row cannot be one
+    // being written, a source row shown twice in a row read once for both.
+    if (job.widening == Widening::Double && !job.sameSurface &&
+        BlendRowsDoubled(job.dstRows + job.r.dy, job.r.dx, job.srcRows, job.rows, job.r.sx,
+                         job.r.dh, job.r.sw, rule)) {
+        return;
+    }
     const int32_t dw = job.r.dw;
     uint16_t* widened = ScratchRow(static_cast<size_t>(dw)).data();
     const int32_t* columns = job.columns;
@@ -82,16 +100,6 @@ template <class Rule> void RunStretched(const StretchJob& job, Rule rule) {
         const uint16_t* s = job.srcRows[sourceRow];
         rule.BeginRow(j);
         uint16_t* d = job.dstRows[job.r.dy + j] + job.r.dx;
-        // Doubled straight from the source row where the source cannot be the
-        // row being written, into the next row too when it shows the same one.
-        if (job.widening == Widening::Double && !job.sameSurface) {
-            const bool twice = j + 1 < job.r.dh && job.rows[j + 1] == sourceRow;
-            uint16_t* second = twice ? job.dstRows[job.r.dy + j + 1] + job.r.dx : nullptr;
-            if (BlendSpanDoubled(d, second, s + job.r.sx, job.r.sw, rule)) {
-                j += twice ? 1 : 0;
-                continue;
-            }
-        }
         if (job.widening == Widening::None) {
             s += job.r.sx;
         } else {

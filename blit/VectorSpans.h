@@ -15,7 +15,8 @@ template <class Rule>
 void SpanRows(uint16_t* const* dRows, int32_t dx, const uint16_t* const* sRows, int32_t sx,
               int32_t h, int32_t n, uint16_t* reversed, const Rule& rule);
 template <class Rule>
-void SpanDoubled(uint16_t* d, uint16_t* second, const uint16_t* s, int32_t n, const Rule& rule);
+void SpanDoubledRows(uint16_t* const* dRows, int32_t dx, const uint16_t* const* sRows,
+                     const int32_t* rowOf, int32_t sx, int32_t h, int32_t n, const Rule& rule);
 } // namespace sse2
 #endif
 
@@ -26,7 +27,8 @@ template <class Rule>
 void SpanRows(uint16_t* const* dRows, int32_t dx, const uint16_t* const* sRows, int32_t sx,
               int32_t h, int32_t n, uint16_t* reversed, const Rule& rule);
 template <class Rule>
-void SpanDoubled(uint16_t* d, uint16_t* second, const uint16_t* s, int32_t n, const Rule& rule);
+void SpanDoubledRows(uint16_t* const* dRows, int32_t dx, const uint16_t* const* sRows,
+                     const int32_t* rowOf, int32_t sx, int32_t h, int32_t n, const Rule& rule);
 } // namespace avx2
 #endif
 
@@ -37,7 +39,8 @@ template <class Rule>
 void SpanRows(uint16_t* const* dRows, int32_t dx, const uint16_t* const* sRows, int32_t sx,
               int32_t h, int32_t n, uint16_t* reversed, const Rule& rule);
 template <class Rule>
-void SpanDoubled(uint16_t* d, uint16_t* second, const uint16_t* s, int32_t n, const Rule& rule);
+void SpanDoubledRows(uint16_t* const* dRows, int32_t dx, const uint16_t* const* sRows,
+                     const int32_t* rowOf, int32_t sx, int32_t h, int32_t n, const Rule& rule);
 } // namespace avx512
 #endif
 

@@ -149,13 +149,14 @@ TEST_P(FastVsReferenceTest, StretchedDraws) {
     }
 }
 
-// Wide rows exercise the two-register and one-register groups of each path
-// (8 and 16 pixels a register) and their tails.
+// Wide rows exercise the four-register and one-register groups of each path
+// (8, 16 and 32 pixels a register) and their tails.
 TEST_P(FastVsReferenceTest, WideRowsUseEveryVectorGroup) {
     Surface source(300, 3), dest(300, 3), expected(300, 3);
     for (int32_t mode : {0, 2, 3, 4, 5, 7, 9, 10, 11}) {
         for (int32_t alpha : {0, 100, 128, 255, 256, 0xF81F}) {
-            for (int32_t width : {1, 7, 8, 15, 16, 17, 31, 32, 33, 47, 63, 64, 300}) {
+            for (int32_t width :
+                 {1, 7, 8, 15, 16, 17, 31, 32, 33, 47, 63, 64, 65, 127, 128, 129, 191, 300}) {
                 FillRandom(source, rng);
                 FillRandom(dest, rng);
                 CopyPixels(dest, expected);
@@ -211,6 +212,28 @@ TEST_P(FastVsReferenceTest, EveryAlphaOnOddUnalignedRows) {
     }
 }
 
+// Every source value under colours whose fields sit at the edges of their
+// ranges: a full green (whose carry reaches red in the scalar form), one short
+// of full, odd greens, full and empty red and blue, keyed and not.
+TEST_P(FastVsReferenceTest, AddColourMeetsEverySourceValue) {
+    Surface source(256, 256), dest(256, 256), expected(256, 256);
+    for (int32_t y = 0; y < 256; ++y)
+        for (int32_t x = 0; x < 256; ++x)
+            source.Row(y)[x] = static_cast<uint16_t>(y << 8 | x);
+    const uint32_t colours[] = {0x07E0, 0x07C0, 0x0020, 0x0821, 0xF81F, 0xF800, 0x001F,
+                                0x8410, 0x7BEF, 0xFFDF, 0xFFFE, 0x03E0, 0x7C1F, 0x1234};
+    for (uint32_t colour : colours) {
+        for (bool key : {false, true}) {
+            FillRandom(dest, rng);
+            CopyPixels(dest, expected);
+            source.SetColourKeyFlag(key);
+            ReferenceAddColour(source, expected, {0, 0, 0, 0, 256, 256}, colour, key);
+            source.DrawAddColour(colour, dest, 0, 0, nullptr, 0, 256);
+            ASSERT_TRUE(SamePixels(expected, dest)) << "colour " << colour << " key " << key;
+        }
+    }
+}
+
 // A narrow surface drawn onto itself a row lower: each row reads the row the
 // one before it has just written, as pixel by pixel (a register may hold more
 // than a row).
@@ -239,6 +262,25 @@ TEST_P(FastVsReferenceTest, ShortRowsDrawnOntoThemselvesSideways) {
                       false);
         surface.DrawTo(surface, 3, 0, &part, mode, 100);
         ASSERT_TRUE(SamePixels(expected, surface)) << "mode " << mode;
+    }
+}
+
+// Long rows drawn onto themselves a few pixels to the right, fewer than a
+// path's registers of a step (4 x 8, 4 x 16, 4 x 32) or more: pixel by pixel,
+// each pixel reads the one drawn that many pixels before (a plain copy moves
+// like memmove instead).
+TEST_P(FastVsReferenceTest, LongRowsDrawnOntoThemselvesSideways) {
+    Surface surface(400, 2), expected(400, 2);
+    const Rect part{0, 0, 190, 2};
+    for (int32_t mode : {2, 3, 4, 5, 7, 9, 10, 11}) {
+        for (int32_t shift : {1, 3, 8, 15, 16, 17, 31, 32, 33, 63, 64, 65, 127, 128, 129, 200}) {
+            FillRandom(surface, rng);
+            CopyPixels(surface, expected);
+            ReferenceBlit(expected, expected, {shift, 0, 0, 0, 190, 2}, EffectiveMode(mode, 100),
+                          100, false, false);
+            surface.DrawTo(surface, shift, 0, &part, mode, 100);
+            ASSERT_TRUE(SamePixels(expected, surface)) << "mode " << mode << " shift " << shift;
+        }
     }
 }
 
