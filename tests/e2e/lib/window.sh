@@ -15,8 +15,13 @@ wait_for_window() {
         [ -n "$wid" ] && return 0
         sleep 0.1
     done
-    echo "no window appeared"
-    kill "$pid"
+    if kill -0 "$pid" 2>/dev/null; then
+        echo "no window appeared; the windows there are:"
+        xwininfo -root -tree 2>&1 | grep -v '^ *$' | head -20
+        kill "$pid"
+    else
+        echo "no window appeared: the game ended first"
+    fi
     exit 1
 }
 
