@@ -45,8 +45,10 @@ public:
     uint64_t Position() const { return next * 8 - static_cast<uint64_t>(count); }
     uint8_t* Out() const { return out; }
 
-    // Four look-ups, each writing one or two symbols.
-    void Group() {
+    // Four look-ups, each writing one or two symbols. Always inlined: out of
+    // line (as clang leaves it for WebAssembly) the chain's buffer, count and
+    // output pointer live in memory and every look-up loads and stores them.
+    [[gnu::always_inline]] void Group() {
         Refill();
         LookUp();
         LookUp();
@@ -55,7 +57,7 @@ public:
     }
 
 private:
-    void Start(uint64_t bitPos) {
+    [[gnu::always_inline]] void Start(uint64_t bitPos) {
         next = bitPos >> 3;
         buffer = 0;
         count = 0;
@@ -66,14 +68,14 @@ private:
 
     // The bits of the next byte that land below `count` are the same bits the
     // next refill ors in again.
-    void Refill() {
+    [[gnu::always_inline]] void Refill() {
         buffer |= LoadBigEndian64(input + next) >> count;
         const int taken = (63 - count) >> 3;
         next += static_cast<uint64_t>(taken);
         count += taken * 8;
     }
 
-    void LookUp() {
+    [[gnu::always_inline]] void LookUp() {
         const uint32_t e = table[buffer >> (64 - LookupBits)];
         if (__builtin_expect(Count(e) == 0, 0)) {
             Start(decoder.DecodeLongCode(Position(), out++));
