@@ -18,8 +18,11 @@ list(REMOVE_ITEM ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/app/SessionRecorder.cpp
 # SSE2 headers into 128-bit wasm vectors (every browser the page supports runs them).
 # The picture conversion's byte shuffles through the SSSE3 headers likewise.
 # Bulk memory: memcpy and memset as single instructions instead of loops.
-add_compile_options(-msimd128 -msse2 -mssse3 -mbulk-memory)
-add_link_options(-mbulk-memory)
+# Sign extension and saturating float-to-integer conversion: one instruction
+# each instead of a shift pair and a range-checked sequence (every browser
+# with WebAssembly SIMD has both).
+add_compile_options(-msimd128 -msse2 -mssse3 -mbulk-memory -msign-ext -mnontrapping-fptoint)
+add_link_options(-mbulk-memory -msign-ext -mnontrapping-fptoint)
 
 # No threads: the music refills run from the main loop (see platform/web/WebAudio.h).
 add_library(torivela_engine STATIC ${ENGINE_SOURCES})
