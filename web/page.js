@@ -311,7 +311,12 @@
       // The new build took over after "reload": run it.
       if (updateAsked && !reloading) { reloading = true; location.reload(); }
     });
-    if (hadController) return;
+    if (hadController) {
+      // Look for a newer build at every start: browsers check by themselves
+      // only now and then, and never while the page's own check would run.
+      registration.update().catch(() => {});
+      return;
+    }
     await Promise.race([
       new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve)),
       new Promise((resolve) => setTimeout(resolve, 15000)),

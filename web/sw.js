@@ -9,7 +9,8 @@
 'use strict';
 
 const FILES = {}; // filled in by scripts/web
-const VERSION = Object.keys(FILES).sort().map((name) => FILES[name]).join('').slice(0, 16) || 'dev';
+const BUILD = ''; // filled in by scripts/web: a hash of all the files' hashes
+const VERSION = BUILD || 'dev';
 const CACHE = 'torivela-' + VERSION;
 const LAZY = /\.tpf$/;
 

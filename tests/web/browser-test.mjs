@@ -486,13 +486,23 @@ await check('offline: a visited page reloads to the title with no server; the ma
     await stopServer(server);
     await startGame(page, '?seed=8&lang=en', url);
     expect((await state(page)).scene === 2, 'offline: not the title');
+    const cachesOf = () => page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith('torivela-')));
+    const before = await cachesOf();
 
     // A changed build under the same address.
     fs.appendFileSync(path.join(site, 'page.js'), '\nwindow.torivelaTestBuild = 2;\n');
     execFileSync(path.join(options.root, 'scripts', 'web'), ['--stamp', site]);
     server = await startServer(site, port);
     await page.goto(url + '?seed=8&lang=en', { waitUntil: 'load' });
-    await page.waitForSelector('#update.shown', { timeout: 60000 });
+    await page.waitForSelector('#update.shown', { timeout: 60000 }).catch(async (e) => {
+      const workers = await page.evaluate(async () => {
+        const r = await navigator.serviceWorker.getRegistration();
+        const at = (w) => w && w.state;
+        return JSON.stringify({ controlled: !!navigator.serviceWorker.controller, installing: at(r && r.installing),
+          waiting: at(r && r.waiting), active: at(r && r.active), caches: await caches.keys() });
+      });
+      throw new Error(`${e.message}; service workers: ${workers}`);
+    });
     expect(await page.evaluate(() => window.torivelaTestBuild === undefined), 'the new build ran before the reload');
     await page.screenshot({ path: path.join(out, 'update.png') });
     await Promise.all([page.waitForNavigation({ timeout: 60000 }), page.click('#reload')]);
@@ -500,6 +510,10 @@ await check('offline: a visited page reloads to the title with no server; the ma
     expect(await page.evaluate(() => window.torivelaTestBuild === 2), 'the reload did not run the new build');
     await page.click('#cover');
     await page.waitForFunction(() => window.torivela.titleTime() !== null, { timeout: 60000 });
+    // The new build keeps a cache of its own; the older one is gone.
+    const after = await cachesOf();
+    expect(before.length === 1 && after.length === 1 && after[0] !== before[0],
+      `caches before the update ${before}, after it ${after}`);
     return 'offline title, update offered and run';
   } finally {
     await context.close();
