@@ -516,7 +516,7 @@ void SpanDoubledRows(uint16_t* const* dRows, int32_t dx, const uint16_t* const* 
     // With a kernel (nullptr for none: pixel by pixel).
     auto rows = [&](const auto& kernelRef) {
         const auto kernel = kernelRef;
-        auto blend = [&kernel](uint16_t* row, const Doubled& v) {
+        auto blend = [&](uint16_t* row, const Doubled& v) {
             if constexpr (requires { kernel(v.low, v.low); }) {
                 Vec d0 = Load(row), d1 = Load(row + Lanes);
                 Store(row, kernel(v.low, d0));
