@@ -494,11 +494,6 @@ await check('offline: a visited page reloads to the title with no server; the ma
     execFileSync(path.join(options.root, 'scripts', 'web'), ['--stamp', site]);
     server = await startServer(site, port);
     await page.goto(url + '?seed=8&lang=en', { waitUntil: 'load' });
-    // Each start asks for a newer build. Under load a start's check has been
-    // seen to find none (no worker installing, no new cache) although the new
-    // build was served, so a second start may be needed, as a player's next visit.
-    await page.waitForSelector('#update.shown', { timeout: 30000 }).catch(() =>
-      page.goto(url + '?seed=8&lang=en', { waitUntil: 'load' }));
     await page.waitForSelector('#update.shown', { timeout: 60000 }).catch(async (e) => {
       const workers = await page.evaluate(async () => {
         const r = await navigator.serviceWorker.getRegistration();
