@@ -15,6 +15,7 @@
 #include "framework/HighScore.h"
 #include "framework/ReadAloud.h"
 #include "framework/Scene.h"
+#include "platform/web/BlitWarmUp.h"
 #include "platform/web/WebLanguage.h"
 #include "platform/web/WebSpeech.h"
 #include "platform/web/WebWindow.h"
@@ -302,6 +303,12 @@ int StartGame() {
         return 1;
     }
     savedHighScore = HighScore;
+    // Once per page: the blend routines compiled before the first frame.
+    static bool blitWarm = false;
+    if (!blitWarm) {
+        web::WarmUpBlitRoutines();
+        blitWarm = true;
+    }
     titleShown = false;
     platform->SetHidden((webPauseReasons & PauseHiddenPage) != 0);
     // 0 frames per second: the browser's animation frames drive the loop.
