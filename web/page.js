@@ -187,6 +187,9 @@
     if (Module._torivela_restart() !== 0) showError('The game could not start again; reload the page.');
   }
 
+  // How the last look for a newer build went (for the tests).
+  let updateCheck = 'none';
+
   function figure(n) { return Module._torivela_figure(n); }
   // The test hook.
   window.torivela = {
@@ -202,6 +205,7 @@
     lastFrameDrawn() { return figure(5) === 1; },
     readText(path) { return FS.readFile(path, { encoding: 'utf8' }); },
     lastSession() { return lastSession.chunks.join(''); },
+    updateCheck() { return updateCheck; },
     frames() {
       return { logic: figure(0), drawn: figure(1), workMs: figure(2),
                refillMs: figure(3), refillMaxMs: figure(4), presentMs: figure(6) };
@@ -313,8 +317,14 @@
     });
     if (hadController) {
       // Look for a newer build at every start: browsers check by themselves
-      // only now and then, and never while the page's own check would run.
-      registration.update().catch(() => {});
+      // only now and then, and never while the page's own check would run. A
+      // check that fails (the network not up yet) is tried again a few times.
+      const check = (attempt) => registration.update().then(() => { updateCheck = 'done'; }, (e) => {
+        updateCheck = `failed (${e.message})`;
+        if (attempt < 4) setTimeout(() => check(attempt + 1), 2000 * (attempt + 1));
+      });
+      updateCheck = 'asked';
+      check(0);
       return;
     }
     await Promise.race([

@@ -499,9 +499,9 @@ await check('offline: a visited page reloads to the title with no server; the ma
         const r = await navigator.serviceWorker.getRegistration();
         const at = (w) => w && w.state;
         return JSON.stringify({ controlled: !!navigator.serviceWorker.controller, installing: at(r && r.installing),
-          waiting: at(r && r.waiting), active: at(r && r.active), caches: await caches.keys() });
+          waiting: at(r && r.waiting), active: at(r && r.active), caches: await caches.keys(), check: window.torivela.updateCheck() });
       });
-      throw new Error(`${e.message}; service workers: ${workers}`);
+      throw new Error(`${e.message}; service workers: ${workers}; caches before: ${before}`);
     });
     expect(await page.evaluate(() => window.torivelaTestBuild === undefined), 'the new build ran before the reload');
     await page.screenshot({ path: path.join(out, 'update.png') });
