@@ -3,9 +3,10 @@
 MIME type (streaming compilation needs it) and no caching, so a rebuilt game is
 always the one loaded: a cached copy is checked by an ETag of the file's
 nanosecond modification time and size, never by Last-Modified, whose whole
-seconds cannot tell apart two builds written within one second. The build needs no other header (no threads, so no
-cross-origin isolation). GET /.bytes-served answers the body bytes served so
-far (the tests' measure of a visit's transfer, service worker fetches included).
+seconds cannot tell apart two builds written within one second. The build
+needs no other header (no threads, so no cross-origin isolation). GET
+/.bytes-served answers the body bytes served so far (the tests' measure of a
+visit's transfer, service worker fetches included).
 
     scripts/serve-web.py FOLDER PORT"""
 
