@@ -81,20 +81,27 @@ void BM_LzssHuffmanDecode(benchmark::State& state) {
     state.counters["ratio"] = static_cast<double>(packed.bytes.size()) / data.size();
 }
 
+// Runs the Huffman stage over a packed entry, handing each block of symbols,
+// as the LZSS stage takes them, to `take`.
+template <class Take> void ForEachHuffmanBlock(const torivela::HuffmanPacked& packed, Take take) {
+    torivela::HuffmanDecoder decoder(packed.bytes.data(),
+                                     static_cast<uint32_t>(packed.bytes.size()),
+                                     packed.symbolCount);
+    for (auto block = decoder.NextBlock(); !block.empty(); block = decoder.NextBlock())
+        take(block);
+}
+
 // The Huffman stage alone on the same entry: its symbols a block at a time, as
 // the LZSS stage takes them, but not decoded further.
 void BM_HuffmanStage(benchmark::State& state) {
     const Bytes& data = Data();
     torivela::HuffmanPacked packed = torivela::LzssHuffmanEncode(data);
     for (auto _ : state) {
-        torivela::HuffmanDecoder decoder(packed.bytes.data(),
-                                         static_cast<uint32_t>(packed.bytes.size()),
-                                         packed.symbolCount);
         size_t symbols = 0;
-        for (auto block = decoder.NextBlock(); !block.empty(); block = decoder.NextBlock()) {
+        ForEachHuffmanBlock(packed, [&](const auto& block) {
             benchmark::DoNotOptimize(block.data());
             symbols += block.size();
-        }
+        });
         benchmark::DoNotOptimize(symbols);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * packed.symbolCount));
@@ -106,13 +113,11 @@ void BM_LzssHuffmanTwoStage(benchmark::State& state) {
     const Bytes& data = Data();
     torivela::HuffmanPacked packed = torivela::LzssHuffmanEncode(data);
     for (auto _ : state) {
-        torivela::HuffmanDecoder decoder(packed.bytes.data(),
-                                         static_cast<uint32_t>(packed.bytes.size()),
-                                         packed.symbolCount);
         Bytes stream;
         stream.reserve(packed.symbolCount);
-        for (auto block = decoder.NextBlock(); !block.empty(); block = decoder.NextBlock())
+        ForEachHuffmanBlock(packed, [&](const auto& block) {
             stream.insert(stream.end(), block.begin(), block.end());
+        });
         Bytes out = LzssDecode(stream, static_cast<uint32_t>(data.size()));
         benchmark::DoNotOptimize(out.data());
     }
